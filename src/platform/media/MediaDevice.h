@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// Modes of a media player, numbered as the media control component numbers them.
+enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
+
+// One audio device: at most one file open at a time. Positions and lengths are milliseconds.
+// Implementations may play on a thread of their own, but every method is called from the user
+// interface thread and no method calls back into the caller.
+class MediaDevice {
+ public:
+  virtual ~MediaDevice() = default;
+
+  // Opens the file at path (absolute, or relative to the current directory) and returns once it
+  // is open, stopped at position 0. Closes first whatever was open. On failure raises
+  // EMCIDeviceError with a text a user understands and leaves the device closed.
+  virtual void Open(const QString& path) = 0;
+
+  // Ends the sound at once and closes the file. Does nothing when nothing is open. Never raises.
+  virtual void Close() = 0;
+
+  // Whether a file is open. Never raises.
+  virtual bool IsOpen() const = 0;
+
+  // Starts playing from the current position and returns at once. At the end of the file the
+  // device stops by itself with Position equal to Length; at the end it plays nothing and
+  // changes nothing. Requires an open file.
+  virtual void Play() = 0;
+
+  // Halts at the current position (mode mpPaused) and returns once the sound has stopped.
+  // Requires an open file.
+  virtual void Pause() = 0;
+
+  // Halts at the current position (mode mpStopped) and returns once the sound has stopped.
+  // Requires an open file.
+  virtual void Stop() = 0;
+
+  // mpNotReady when nothing is open, else mpPlaying, mpPaused or mpStopped. Never raises.
+  virtual TMPModes Mode() const = 0;
+
+  // The length of the open file. Requires an open file.
+  virtual int Length() const = 0;
+
+  // The current position, 0 to Length; equal to Length only once the end has been played.
+  // Requires an open file.
+  virtual int Position() const = 0;
+
+  // Moves to position (clamped to 0..Length) and leaves the device stopped there, also when it
+  // was playing; returns once done. Requires an open file.
+  virtual void Seek(int position) = 0;
+};
+
+using MediaDeviceFactory = std::function<std::unique_ptr<MediaDevice>()>;

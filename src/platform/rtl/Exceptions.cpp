@@ -1,0 +1,47 @@
+#include "Exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+Exception::Exception(const QString& message) : message_(message), utf8_(message.toUtf8()) {}
+
+EInOutError::EInOutError(const QString& message, int errorCode)
+    : Exception(message), errorCode_(errorCode) {}
+
+QString SysErrorMessage(int errorCode) {
+#ifdef _WIN32
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(errorCode), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  QString text = QString::fromWCharArray(buffer, static_cast<int>(length)).trimmed();
+  LocalFree(buffer);
+  return text;
+#else
+  return QString::fromLocal8Bit(std::strerror(errorCode));
+#endif
+}
+
+EInOutError InOutError(int errorCode) {
+  // The few error numbers that carry a fixed text; every other number is shown as it is.
+#ifdef _WIN32
+  const bool notFound = errorCode == ERROR_FILE_NOT_FOUND;
+  const bool badPath = errorCode == ERROR_PATH_NOT_FOUND;
+  const bool tooMany = errorCode == ERROR_TOO_MANY_OPEN_FILES;
+  const bool denied = errorCode == ERROR_ACCESS_DENIED;
+#else
+  const bool notFound = errorCode == ENOENT;
+  const bool badPath = errorCode == ENOTDIR;
+  const bool tooMany = errorCode == EMFILE;
+  const bool denied = errorCode == EACCES || errorCode == EPERM;
+#endif
+  if (notFound) return EInOutError(QStringLiteral("File not found"), errorCode);
+  if (badPath) return EInOutError(QStringLiteral("Invalid filename"), errorCode);
+  if (tooMany) return EInOutError(QStringLiteral("Too many open files"), errorCode);
+  if (denied) return EInOutError(QStringLiteral("File access denied"), errorCode);
+  return EInOutError(QStringLiteral("I/O error %1").arg(errorCode), errorCode);
+}

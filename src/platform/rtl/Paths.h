@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The folder part of a path: up to and including its last separator (a backslash or colon on
+// Windows, a slash elsewhere); empty when it has none.
+QString ExtractFilePath(const QString& path);
+
+// The name part of a path: the text after its last separator.
+QString ExtractFileName(const QString& path);
+
+// The folder of the running executable, ending in a separator.
+QString ApplicationFolder();
