@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "FakeMediaDevice.h"
+#include "FakeServices.h"
+#include "QtPrinters.h"
+#include "Unit1.h"
+
+// A fresh window on fakes, with the skin pictures copied into a folder of its own and an empty
+// folder for audio files.
+class FormFixture : public testing::Test {
+ protected:
+  FormFixture();
+  ~FormFixture() override;
+
+  // Creates empty files with these names in the music folder and lists that folder.
+  void ListFiles(const QStringList& names);
+  QString MusicDir() const { return music_.path(); }
+  // Full path of a skin picture as the window loads it.
+  QString Skin(const QString& name) const;
+  void RemoveSkin(const QString& name);
+  // The picture a picture control would show after loading this skin picture.
+  QImage SkinImage(const QString& name) const;
+
+  FakeMediaDevice& SetDevice() { return *devices_.at(0); }
+  FakeMediaDevice& PreviewDevice() { return *devices_.at(1); }
+  Ui::TForm1& ui() { return form->Controls(); }
+
+  FakeClock clock;
+  RecordingPowerService power;
+  RecordingPresenter messages;
+  std::vector<FakeMediaDevice*> devices_;
+  QTemporaryDir app_;
+  QTemporaryDir music_;
+  std::unique_ptr<TForm1> form;
+};
