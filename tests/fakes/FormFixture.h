@@ -10,6 +10,7 @@
 #include "FakeMediaDevice.h"
 #include "FakeServices.h"
 #include "QtPrinters.h"
+#include <QTest>
 #include "Unit1.h"
 
 // A fresh window on fakes, with the skin pictures copied into a folder of its own and an empty
