@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -14,7 +15,17 @@ FormFixture::FormFixture() {
     return std::unique_ptr<MediaDevice>(std::move(device));
   };
   form = std::make_unique<TForm1>(Services{factory, power, clock, messages});
+  UseOwnSkins();
+}
+
+void FormFixture::UseOwnSkins() {
   form->ApplicationPath = QDir::toNativeSeparators(app_.path()) + QDir::separator();
+}
+
+void FormFixture::Show() {
+  form->show();
+  QApplication::processEvents();
+  UseOwnSkins();
 }
 
 FormFixture::~FormFixture() {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include <QTest>
 #include "FakeMediaDevice.h"
 #include "FakeServices.h"
 #include "QtPrinters.h"
-#include <QTest>
 #include "Unit1.h"
 
 // A fresh window on fakes, with the skin pictures copied into a folder of its own and an empty
@@ -18,8 +18,12 @@
 class FormFixture : public testing::Test {
  protected:
   FormFixture();
+  // Points the window at the fixture's own copy of the skin pictures.
+  void UseOwnSkins();
   ~FormFixture() override;
 
+  // Shows the window; its first activation is over when this returns.
+  void Show();
   // Creates empty files with these names in the music folder and lists that folder.
   void ListFiles(const QStringList& names);
   QString MusicDir() const { return music_.path(); }
