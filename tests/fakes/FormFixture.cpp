@@ -16,6 +16,8 @@ FormFixture::FormFixture() {
   };
   form = std::make_unique<TForm1>(Services{factory, power, clock, messages});
   UseOwnSkins();
+  // The start folder is the system drive's root, whose files the tests do not control.
+  ui().DirectoryListBox1->SetDirectory(empty_.path());
 }
 
 void FormFixture::UseOwnSkins() {
@@ -50,4 +52,13 @@ void FormFixture::RemoveSkin(const QString& name) {
 
 QImage FormFixture::SkinImage(const QString& name) const {
   return QImage(Skin(name));
+}
+
+void FormFixture::Tick(QTimer& timer) {
+  QMetaObject::invokeMethod(&timer, "timeout");
+}
+
+void FormFixture::EndTrack() {
+  SetDevice().FinishTrack();
+  Tick(form->Timer1);
 }

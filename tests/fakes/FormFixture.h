@@ -33,6 +33,13 @@ class FormFixture : public testing::Test {
   // The picture a picture control would show after loading this skin picture.
   QImage SkinImage(const QString& name) const;
 
+  // Runs a timer's handler as its tick does, inside the window's exception barrier.
+  static void Tick(QTimer& timer);
+  // A click on a picture button as the mouse gives it, through the barrier.
+  static void Click(TImage* image) { emit image->Click(); }
+  // The set player's track plays to its end and Timer1 ticks.
+  void EndTrack();
+
   FakeMediaDevice& SetDevice() { return *devices_.at(0); }
   FakeMediaDevice& PreviewDevice() { return *devices_.at(1); }
   Ui::TForm1& ui() { return form->Controls(); }
@@ -43,5 +50,6 @@ class FormFixture : public testing::Test {
   std::vector<FakeMediaDevice*> devices_;
   QTemporaryDir app_;
   QTemporaryDir music_;
+  QTemporaryDir empty_;
   std::unique_ptr<TForm1> form;
 };

@@ -22,8 +22,8 @@ TEST_P(SpinValueTest, ReadsTheTextAsAWholeNumberOrTheMinimum) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, SpinValueTest,
                          testing::Values(ValueCase{"30", 30}, ValueCase{"75", 75},
-                                         ValueCase{"-3", -3}, ValueCase{"+7", 7},
-                                         ValueCase{"", 1}, ValueCase{"-", 1}, ValueCase{"2.5", 1}));
+                                         ValueCase{"-3", -3}, ValueCase{"+7", 7}, ValueCase{"", 1},
+                                         ValueCase{"-", 1}, ValueCase{"2.5", 1}));
 
 class SpinEditTest : public testing::Test {
  protected:
