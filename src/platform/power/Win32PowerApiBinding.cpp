@@ -1,6 +1,7 @@
 // Binds the power service's table to the real Win32 functions. Compiled on Windows only.
-#include <powrprof.h>
 #include <windows.h>
+// powrprof.h needs the types of windows.h.
+#include <powrprof.h>
 
 #include <cstddef>
 
