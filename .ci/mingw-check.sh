@@ -11,14 +11,14 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
 flags="-std=c++20 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -I$power"
-for source in Win32PowerApiBinding.cpp WindowsPowerService.cpp CreatePowerService.cpp; do
+for source in Win32PowerApiBinding.cpp WindowsPowerService.cpp PowerServices.cpp; do
   echo "mingw-check: $source"
   $cxx $flags -c "$power/$source" -o "$out/${source%.cpp}.o"
 done
 
 # A program that only makes the service, so the linker must find every Win32 function.
 cat > "$out/main.cpp" <<'MAIN'
-#include "CreatePowerService.h"
+#include "PowerServices.h"
 int main() { return CreatePowerService() ? 0 : 1; }
 MAIN
 $cxx $flags -c "$out/main.cpp" -o "$out/main.o"

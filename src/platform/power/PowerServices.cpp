@@ -1,4 +1,4 @@
-#include "CreatePowerService.h"
+#include "PowerServices.h"
 
 #ifdef _WIN32
 #include "WindowsPowerService.h"

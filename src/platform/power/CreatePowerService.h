@@ -1,9 +1,0 @@
-#pragma once
-
-#include <memory>
-
-#include "PowerService.h"
-
-// The power service of the platform the program runs on: the Win32 services on Windows, logind
-// on the system bus elsewhere. Never raises.
-std::unique_ptr<PowerService> CreatePowerService();
