@@ -5,7 +5,9 @@
 TMediaPlayer::TMediaPlayer(std::unique_ptr<MediaDevice> device) : device_(std::move(device)) {}
 
 // A player that still has a device open closes it, which stops its sound.
-TMediaPlayer::~TMediaPlayer() { Close(); }
+TMediaPlayer::~TMediaPlayer() {
+  Close();
+}
 
 MediaDevice& TMediaPlayer::OpenDevice() const {
   if (!device_->IsOpen()) throw EMCIDeviceError(QStringLiteral("No MCI device open"));
@@ -17,18 +19,34 @@ void TMediaPlayer::Open() {
   device_->Open(fileName_);
 }
 
-void TMediaPlayer::Play() { OpenDevice().Play(); }
+void TMediaPlayer::Play() {
+  OpenDevice().Play();
+}
 
-void TMediaPlayer::Pause() { OpenDevice().Pause(); }
+void TMediaPlayer::Pause() {
+  OpenDevice().Pause();
+}
 
-void TMediaPlayer::Stop() { OpenDevice().Stop(); }
+void TMediaPlayer::Stop() {
+  OpenDevice().Stop();
+}
 
-void TMediaPlayer::Close() { device_->Close(); }
+void TMediaPlayer::Close() {
+  device_->Close();
+}
 
-TMPModes TMediaPlayer::Mode() const { return device_->Mode(); }
+TMPModes TMediaPlayer::Mode() const {
+  return device_->Mode();
+}
 
-int TMediaPlayer::Length() const { return OpenDevice().Length(); }
+int TMediaPlayer::Length() const {
+  return OpenDevice().Length();
+}
 
-int TMediaPlayer::Position() const { return OpenDevice().Position(); }
+int TMediaPlayer::Position() const {
+  return OpenDevice().Position();
+}
 
-void TMediaPlayer::SetPosition(int position) { OpenDevice().Seek(position); }
+void TMediaPlayer::SetPosition(int position) {
+  OpenDevice().Seek(position);
+}
