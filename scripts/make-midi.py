@@ -50,8 +50,9 @@ def main():
                     (96, tempo(750000)), (96, b"\x80\x4c\x40")])
     write(f"{out}/tone.midi", header(0, 1, 96) + single)
     # Format 0, 120 bpm, 480 ticks per quarter: a short note every 0.25 s from 0.25 s on, 0.1 s
-    # long, eight in all; ends at 2.25 s. After a seek the next onset shows where it landed.
-    events = [(0, tempo(500000)), (0, b"\xc0\x49")]
+    # long, eight in all, on a piano; ends at 2.25 s. After a seek the next onset shows where it
+    # landed.
+    events = [(0, tempo(500000)), (0, b"\xc0\x00")]
     for i in range(8):
         events.append((240 if i == 0 else 144, bytes([0x90, 60 + 2 * i, 0x64])))
         events.append((96, bytes([0x80, 60 + 2 * i, 0x40])))

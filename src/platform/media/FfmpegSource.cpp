@@ -194,8 +194,9 @@ int FfmpegSource::Read(int16_t* out, int frames) {
   const int total = static_cast<int>(std::min<int64_t>(frames, frames_ - position_));
   int done = 0;
   while (done < total) {
-    if (blockFrames_ > 0 && blockStart_ + blockFrames_ <= position_) blockFrames_ = 0;
-    if (blockFrames_ == 0 && !NextBlock()) {
+    // Frames behind the position are the pre-roll of a seek, or already read.
+    if (blockFrames_ == 0 || blockStart_ + blockFrames_ <= position_) {
+      if (NextBlock()) continue;
       std::memset(out + done * channels_, 0, sizeof(int16_t) * (total - done) * channels_);
       position_ += total - done;
       break;

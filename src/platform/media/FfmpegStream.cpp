@@ -37,8 +37,10 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
   av_dict_free(&options);
   if (opened < 0) {
     format_ = nullptr;
-    if (opened == AVERROR_INVALIDDATA) throw NotAudioError(displayName);
-    throw CannotOpenError(displayName, FfmpegErrorText(opened));
+    // The file exists and is readable: only a failing disk or memory is not the content's fault.
+    if (opened == AVERROR(EIO) || opened == AVERROR(ENOMEM) || opened == AVERROR(EACCES))
+      throw CannotOpenError(displayName, FfmpegErrorText(opened));
+    throw NotAudioError(displayName);
   }
   if (avformat_find_stream_info(format_, nullptr) < 0) {
     avformat_close_input(&format_);

@@ -12,7 +12,8 @@
 namespace {
 
 // FluidSynth's default gain of 0.2 sounds far quieter than the other kinds of file.
-constexpr double kGain = 0.7;
+constexpr double kGain = 0.6;
+constexpr int kSynthBlock = 64;
 
 thread_local QString fluidLog;
 
@@ -47,6 +48,10 @@ MidiSource::MidiSource(MidiFile song, const QString& soundFontPath) : song_(std:
   fluid_settings_setnum(settings_, "synth.gain", kGain);
   fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
   fluid_settings_setint(settings_, "synth.lock-memory", 0);
+  // Reverb and chorus tails would survive a seek (a reset does not clear them) and cost more
+  // than the voices themselves.
+  fluid_settings_setint(settings_, "synth.reverb.active", 0);
+  fluid_settings_setint(settings_, "synth.chorus.active", 0);
   synth_ = new_fluid_synth(settings_);
   const QByteArray path = QFile::encodeName(soundFontPath);
   if (!synth_ || fluid_synth_sfload(synth_, path.constData(), 1) == FLUID_FAILED) {
@@ -104,7 +109,15 @@ void MidiSource::Send(const MidiEvent& event) {
 // sequencer that jumps does.
 void MidiSource::Seek(int64_t frame) {
   position_ = std::clamp<int64_t>(frame, 0, frames_);
+  // In this order: a reset after the sounds are cut lets released notes ring on.
   fluid_synth_system_reset(synth_);
+  fluid_synth_all_sounds_off(synth_, -1);
+  // The synth renders in blocks of 64 frames; the rest of the block it rendered before the
+  // reset would still come out.
+  const int64_t leftover = (kSynthBlock - rendered_ % kSynthBlock) % kSynthBlock;
+  int16_t discard[2 * kSynthBlock];
+  fluid_synth_write_s16(synth_, static_cast<int>(leftover), discard, 0, 2, discard, 1, 2);
+  rendered_ += leftover;
   next_ = 0;
   const auto& events = song_.Events();
   for (; next_ < events.size() && FrameOf(next_) < position_; ++next_) {
@@ -123,6 +136,7 @@ int MidiSource::Read(int16_t* out, int frames) {
     if (next_ < events.size()) chunk = std::min(chunk, FrameOf(next_) - position_);
     int16_t* at = out + 2 * done;
     fluid_synth_write_s16(synth_, static_cast<int>(chunk), at, 0, 2, at, 1, 2);
+    rendered_ += chunk;
     done += static_cast<int>(chunk);
     position_ += chunk;
   }

@@ -39,6 +39,7 @@ class MidiSource : public PcmSource {
   int64_t frames_ = 0;
   int64_t position_ = 0;
   std::size_t next_ = 0;  // the first event not yet sent
+  int64_t rendered_ = 0;  // frames the synth has written since it was made
 };
 
 // FluidSynth reports its errors only through its log. Returns the error and warning lines it
