@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kDrainBuffers = 2;
+constexpr int kDrainBuffers = 1;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ AudioFileDevice::~AudioFileDevice() {
 void AudioFileDevice::Open(const QString& path) {
   Close();
   std::unique_ptr<PcmSource> source = OpenAudioFile(path);
-  output_.Check(source->SampleRate(), source->Channels());
+  output_.Check();
   source_ = std::move(source);
   length_ = static_cast<int>(source_->FrameCount() * 1000 / source_->SampleRate());
   played_ = 0;

@@ -44,7 +44,7 @@ class AudioFileDevice : public MediaDevice {
   // The end has been played, or a seek went to it.
   std::atomic<bool> finished_{false};
   // Buffers of silence still to go after the last sample before the end counts as played:
-  // the sound server holds about one buffer beyond the one being filled. Audio thread only.
+  // the sound server holds about one buffer. Audio thread only.
   int drain_ = 0;
 };
 

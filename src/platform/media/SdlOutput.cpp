@@ -6,8 +6,10 @@
 
 namespace {
 
-// About a tenth of a second per buffer.
-constexpr int kBufferMilliseconds = 100;
+// SDL cannot drop what it has handed to the sound server, which holds about one buffer: a
+// halt is heard up to one buffer late. So a buffer lasts at most this long, and no less than
+// half of it, which keeps the audio thread's wake-ups few.
+constexpr int kBufferMilliseconds = 47;
 
 }  // namespace
 
@@ -17,8 +19,8 @@ SdlOutput::~SdlOutput() {
 }
 
 int SdlOutput::BufferFrames(int rate) {
-  int frames = 256;
-  while (frames * 1000 < rate * kBufferMilliseconds) frames *= 2;
+  int frames = 64;
+  while (frames * 2 * 1000 <= rate * kBufferMilliseconds) frames *= 2;
   return frames;
 }
 
@@ -32,14 +34,14 @@ void SdlOutput::Initialise() {
   initialised_ = true;
 }
 
-SDL_AudioDeviceID SdlOutput::Open(int rate, int channels, bool paused) {
+SDL_AudioDeviceID SdlOutput::Open(int rate, int channels) {
   Initialise();
   SDL_AudioSpec wanted{};
   wanted.freq = rate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = static_cast<Uint8>(channels);
   wanted.samples = static_cast<Uint16>(BufferFrames(rate));
-  wanted.callback = paused ? nullptr : &SdlOutput::Callback;
+  wanted.callback = &SdlOutput::Callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
@@ -47,8 +49,11 @@ SDL_AudioDeviceID SdlOutput::Open(int rate, int channels, bool paused) {
   return device;
 }
 
-void SdlOutput::Check(int rate, int channels) {
-  SDL_CloseAudioDevice(Open(rate, channels, true));
+// Opening a device to try it would cost SDL's closing delay of two buffers; a driver that
+// lists no output device at all has none to open.
+void SdlOutput::Check() {
+  Initialise();
+  if (SDL_GetNumAudioDevices(0) == 0) throw NoOutputError(QStringLiteral("žádné zařízení"));
 }
 
 void SdlOutput::Start(int rate, int channels, Fill fill) {
@@ -56,7 +61,7 @@ void SdlOutput::Start(int rate, int channels, Fill fill) {
   frameBytes_ = channels * static_cast<int>(sizeof(int16_t));
   muted_ = false;
   lost_ = false;
-  device_ = Open(rate, channels, false);
+  device_ = Open(rate, channels);
   SDL_PauseAudioDevice(device_, 0);
 }
 

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-// One SDL audio device, opened for as long as sound plays. A closed device costs nothing and
-// drops whatever it still held, which is how a halt cuts the sound at once even with the large
-// buffers that keep playback cheap.
+// One SDL audio device, opened for as long as sound plays: a closed device costs nothing, and
+// each player has its own, so two play at once through any sound server.
 class SdlOutput {
  public:
   // Called on SDL's audio thread for every buffer: fill exactly frames frames.
@@ -19,16 +18,17 @@ class SdlOutput {
   SdlOutput(const SdlOutput&) = delete;
   SdlOutput& operator=(const SdlOutput&) = delete;
 
-  // Starts SDL's audio subsystem (once) and checks that a device can be opened for rate and
-  // channels. Raises EMCIDeviceError when no audio output is available.
-  void Check(int rate, int channels);
+  // Starts SDL's audio subsystem (once) and checks that it has an output device. Raises
+  // EMCIDeviceError when no audio output is available.
+  void Check();
 
   // Opens a device and starts calling fill from SDL's audio thread; returns at once. Raises
   // EMCIDeviceError when no audio output is available. Requires that none is running.
   void Start(int rate, int channels, Fill fill);
 
   // Ends the sound and closes the device; when it returns, fill is not running and will not
-  // run again. Does nothing when none is running.
+  // run again, and what the device held has been played (SDL waits two buffers for that).
+  // Does nothing when none is running.
   void Stop();
 
   bool Running() const { return device_ != 0; }
@@ -37,12 +37,12 @@ class SdlOutput {
   // nothing more is asked of fill.
   bool Lost() const { return lost_.load(); }
 
-  // Frames per buffer: large, so the audio thread wakes seldom.
+  // Frames per buffer: as large as a prompt halt allows, so the audio thread wakes seldom.
   static int BufferFrames(int rate);
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
-  SDL_AudioDeviceID Open(int rate, int channels, bool paused);
+  SDL_AudioDeviceID Open(int rate, int channels);
   void Initialise();
 
   bool initialised_ = false;

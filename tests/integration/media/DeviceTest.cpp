@@ -21,10 +21,12 @@ struct KindCase {
   double hertz;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.file;
+}
 
-const KindCase kKinds[] = {{"tone.wav", 440},   {"tone.mp3", 880},    {"tone.wma", 330},
-                           {"tone.au", 261.63}, {"tone.aiff", 392},   {"tone.mid", 587.33},
+const KindCase kKinds[] = {{"tone.wav", 440},    {"tone.mp3", 880},  {"tone.wma", 330},
+                           {"tone.au", 261.63},  {"tone.aiff", 392}, {"tone.mid", 587.33},
                            {"tone.midi", 659.26}};
 
 class DeviceTest : public testing::Test {
@@ -69,10 +71,10 @@ TEST_P(PlayToTheEnd, StopsWithPositionEqualToLength) {
   EXPECT_EQ(device.Length(), length);
 
   const std::vector<float> expected = Expected(path);
-  const std::vector<float> played = LoadDiskOutput(Output(), Channels(path));
+  const int rate = OpenAudioFile(path)->SampleRate();
+  const std::vector<float> played = LoadPlayed(Output(), Channels(path), rate);
   ASSERT_GE(played.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(played[i], expected[i]) << i;
-  const int rate = OpenAudioFile(path)->SampleRate();
   const std::vector<float> file(played.begin(), played.begin() + expected.size());
   EXPECT_NEAR(Pitch(file, rate), GetParam().hertz, GetParam().hertz * 0.02);
 }
@@ -99,7 +101,9 @@ struct HaltCase {
   TMPModes mode;
 };
 
-void PrintTo(const HaltCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HaltCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Halt : public DeviceTest, public testing::WithParamInterface<HaltCase> {};
 
@@ -117,7 +121,7 @@ TEST_P(Halt, HoldsThePositionAndPlayGoesOn) {
   const int held = device.Position();
   EXPECT_GT(held, 0);
   const qint64 size = OutputSize();
-  const std::vector<float> first = LoadDiskOutput(Output(), 1);
+  const std::vector<float> first = LoadPlayed(Output(), 1, 11025);
   std::this_thread::sleep_for(250ms);
   EXPECT_EQ(device.Position(), held);
   EXPECT_EQ(OutputSize(), size) << "sound after the halt";
@@ -127,7 +131,7 @@ TEST_P(Halt, HoldsThePositionAndPlayGoesOn) {
   ASSERT_TRUE(WaitFor([&] { return device.Mode() == mpStopped; }, 5s));
   EXPECT_EQ(device.Position(), device.Length());
   std::vector<float> whole = first;
-  const std::vector<float> second = LoadDiskOutput(Output(), 1);
+  const std::vector<float> second = LoadPlayed(Output(), 1, 11025);
   whole.insert(whole.end(), second.begin(), second.end());
   const std::vector<float> expected = Expected(path);
   ASSERT_GE(whole.size(), expected.size());
@@ -157,7 +161,7 @@ TEST_F(DeviceTest, SeekWhilePlayingLeavesItStoppedThere) {
   device.Play();
   ASSERT_TRUE(WaitFor([&] { return device.Mode() == mpStopped; }, 5s));
   const std::vector<float> expected = Expected(path);
-  const std::vector<float> played = LoadDiskOutput(Output(), 1);
+  const std::vector<float> played = LoadPlayed(Output(), 1, 8000);
   const std::size_t from = 600 * 8000 / 1000;
   ASSERT_GE(played.size(), expected.size() - from);
   for (std::size_t i = 0; i + from < expected.size(); ++i)

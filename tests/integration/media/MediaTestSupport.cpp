@@ -13,8 +13,11 @@ extern "C" {
 #include <thread>
 
 #include "media/PcmSource.h"
+#include "media/SdlOutput.h"
 
-QString Fixture(const QString& name) { return QStringLiteral(TIRVO_FIXTURES_DIR "/") + name; }
+QString Fixture(const QString& name) {
+  return QStringLiteral(TIRVO_FIXTURES_DIR "/") + name;
+}
 
 namespace {
 
@@ -112,6 +115,18 @@ std::vector<float> LoadDiskOutput(const QString& path, int channels) {
     mono[i] = sum / channels;
   }
   return mono;
+}
+
+std::vector<float> LoadPlayed(const QString& path, int channels, int rate) {
+  std::vector<float> samples = LoadDiskOutput(path, channels);
+  const std::size_t buffer = SdlOutput::BufferFrames(rate);
+  std::size_t silent = 0;
+  while (silent + buffer <= samples.size() &&
+         std::all_of(samples.begin() + silent, samples.begin() + silent + buffer,
+                     [](float sample) { return sample == 0; }))
+    silent += buffer;
+  samples.erase(samples.begin(), samples.begin() + silent);
+  return samples;
 }
 
 double Pitch(const std::vector<float>& samples, int rate) {
@@ -224,17 +239,19 @@ bool SoundServer::Ready() {
 }
 
 void SoundServer::UseIt() const {
-  setenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + dir_ + QStringLiteral("/native")).constData(), 1);
+  setenv("PULSE_SERVER",
+         QFile::encodeName(QStringLiteral("unix:") + dir_ + QStringLiteral("/native")).constData(),
+         1);
 }
 
 void SoundServer::Record(const QString& file, int rate) {
   recorder_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
   recorder_->setStandardOutputFile(file);
-  recorder_->start(QStringLiteral("parec"),
-                   {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
-                    QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                    QStringLiteral("--rate=") + QString::number(rate),
-                    QStringLiteral("--latency-msec=20")});
+  recorder_->start(
+      QStringLiteral("parec"),
+      {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
+       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+       QStringLiteral("--rate=") + QString::number(rate), QStringLiteral("--latency-msec=20")});
   recorder_->waitForStarted();
 }
 

@@ -30,6 +30,10 @@ std::vector<float> ReadMono(PcmSource& source, int64_t count = -1);
 // Raw 16-bit output of the SDL disk driver, mixed to mono.
 std::vector<float> LoadDiskOutput(const QString& path, int channels);
 
+// What a device played, from the disk driver's file: SDL writes whole buffers of silence while
+// a device is still paused after opening, which are dropped here.
+std::vector<float> LoadPlayed(const QString& path, int channels, int rate);
+
 // The fundamental frequency of a tone, from the autocorrelation of the middle of samples.
 double Pitch(const std::vector<float>& samples, int rate);
 

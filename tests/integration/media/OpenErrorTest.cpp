@@ -19,7 +19,9 @@ struct BadFile {
   const char* message;  // the start of the error text, with %1 for the name
 };
 
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.summary; }
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.summary;
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -47,7 +49,12 @@ const BadFile kBadFiles[] = {
      [](const QString& p) { Write(p, QByteArray("\x89PNG\r\n\x1a\n", 8) + Noise(3000)); },
      "Soubor „%1“ není zvukový soubor"},
     {"video.au", "video",
-     [](const QString& p) { Write(p, QByteArray("\0\0\0\x18" "ftypisom", 12) + Noise(3000)); },
+     [](const QString& p) {
+       Write(p, QByteArray("\0\0\0\x18"
+                           "ftypisom",
+                           12) +
+                    Noise(3000));
+     },
      "Soubor „%1“ není zvukový soubor"},
     {"garbage.mid", "garbage MIDI", [](const QString& p) { Write(p, "MThd" + Noise(500)); },
      "Soubor „%1“ není platný soubor MIDI: "},
@@ -119,9 +126,9 @@ TEST(OpenNames, AreTakenAsPlainFileNames) {
   QTemporaryDir dir;
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(dir.path()));
-  for (const char* name : {"-i tone.mp3", "-", "concat:tone.mp3", "http:x.mp3", "file:a.mp3",
-                           "a b  c.mp3", "Žluťoučký kůň úpěl ďábelské ódy.mp3", "tone.MP3",
-                           "bez přípony"}) {
+  for (const char* name :
+       {"-i tone.mp3", "-", "concat:tone.mp3", "http:x.mp3", "file:a.mp3", "a b  c.mp3",
+        "Žluťoučký kůň úpěl ďábelské ódy.mp3", "tone.MP3", "bez přípony"}) {
     SCOPED_TRACE(name);
     const QString fileName = QString::fromUtf8(name);
     ASSERT_TRUE(QFile::copy(Fixture("tone.mp3"), dir.filePath(fileName)));

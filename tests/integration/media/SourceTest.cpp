@@ -17,7 +17,9 @@ struct LengthCase {
   double toleranceMs;  // 0: the very same number of frames
 };
 
-void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << c.file;
+}
 
 class FfmpegLength : public testing::TestWithParam<LengthCase> {};
 
@@ -36,19 +38,19 @@ TEST_P(FfmpegLength, EqualsTheDecodedDuration) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FfmpegLength,
-    testing::Values(LengthCase{"tone.mp3", 0}, LengthCase{"chirp.mp3", 0},
-                    LengthCase{"vbr-noxing.mp3", 0}, LengthCase{"truncated.mp3", 0},
-                    LengthCase{"tone.wav", 0}, LengthCase{"chirp.wav", 0},
-                    LengthCase{"tone.au", 0}, LengthCase{"chirp.au", 0},
-                    LengthCase{"tone.aiff", 0}, LengthCase{"chirp.aiff", 0},
-                    LengthCase{"tone.wma", 2}, LengthCase{"chirp.wma", 2}));
+INSTANTIATE_TEST_SUITE_P(Files, FfmpegLength,
+                         testing::Values(LengthCase{"tone.mp3", 0}, LengthCase{"chirp.mp3", 0},
+                                         LengthCase{"vbr-noxing.mp3", 0},
+                                         LengthCase{"truncated.mp3", 0}, LengthCase{"tone.wav", 0},
+                                         LengthCase{"chirp.wav", 0}, LengthCase{"tone.au", 0},
+                                         LengthCase{"chirp.au", 0}, LengthCase{"tone.aiff", 0},
+                                         LengthCase{"chirp.aiff", 0}, LengthCase{"tone.wma", 2},
+                                         LengthCase{"chirp.wma", 2}));
 
 // The sample-for-sample sound of a run from the start is FFmpeg's own decode.
 TEST(FfmpegSound, ReadGivesTheDecodedSamples) {
-  for (const char* file : {"chirp.mp3", "vbr-noxing.mp3", "chirp.wav", "chirp.wma", "chirp.au",
-                           "chirp.aiff"}) {
+  for (const char* file :
+       {"chirp.mp3", "vbr-noxing.mp3", "chirp.wav", "chirp.wma", "chirp.au", "chirp.aiff"}) {
     SCOPED_TRACE(file);
     const Decoded reference = DecodeWithFfmpeg(Fixture(file));
     const auto source = OpenAudioFile(Fixture(file));
@@ -69,8 +71,8 @@ struct MidiCase {
 
 // The length of a MIDI song comes from its tempo map: both fixtures change tempo midway.
 TEST(MidiLength, FollowsTheTempoMap) {
-  for (const MidiCase c : {MidiCase{"tone.mid", 1500}, MidiCase{"tone.midi", 1000},
-                           MidiCase{"notes.mid", 2250}}) {
+  for (const MidiCase c :
+       {MidiCase{"tone.mid", 1500}, MidiCase{"tone.midi", 1000}, MidiCase{"notes.mid", 2250}}) {
     SCOPED_TRACE(c.file);
     const auto source = OpenAudioFile(Fixture(c.file));
     EXPECT_EQ(source->FrameCount(), c.milliseconds * source->SampleRate() / 1000);
@@ -94,8 +96,7 @@ TEST_P(Pitch, IsTheFilesTone) {
 INSTANTIATE_TEST_SUITE_P(Kinds, Pitch,
                          testing::Values(PitchCase{"tone.wav", 440}, PitchCase{"tone.mp3", 880},
                                          PitchCase{"tone.wma", 330}, PitchCase{"tone.au", 261.63},
-                                         PitchCase{"tone.aiff", 392},
-                                         PitchCase{"tone.mid", 587.33},
+                                         PitchCase{"tone.aiff", 392}, PitchCase{"tone.mid", 587.33},
                                          PitchCase{"tone.midi", 659.26}));
 
 class FfmpegSeek : public testing::TestWithParam<const char*> {};
