@@ -35,4 +35,6 @@ QString TimeToStr(TDateTime value, const QString& format) {
   return QLocale::system().toString(time, format);
 }
 
-QString TimeToStr(TDateTime value) { return TimeToStr(value, LongTimeFormat()); }
+QString TimeToStr(TDateTime value) {
+  return TimeToStr(value, LongTimeFormat());
+}

@@ -13,9 +13,13 @@ qsizetype LastDelimiter(const QString& path) {
 }
 }  // namespace
 
-QString ExtractFilePath(const QString& path) { return path.left(LastDelimiter(path) + 1); }
+QString ExtractFilePath(const QString& path) {
+  return path.left(LastDelimiter(path) + 1);
+}
 
-QString ExtractFileName(const QString& path) { return path.mid(LastDelimiter(path) + 1); }
+QString ExtractFileName(const QString& path) {
+  return path.mid(LastDelimiter(path) + 1);
+}
 
 QString ApplicationFolder() {
   return ExtractFilePath(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));

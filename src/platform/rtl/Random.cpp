@@ -15,7 +15,9 @@ void Randomize() {
   RandSeed(static_cast<std::uint32_t>(now ^ (now >> 32)));
 }
 
-void RandSeed(std::uint32_t seed) { Generator().seed(seed); }
+void RandSeed(std::uint32_t seed) {
+  Generator().seed(seed);
+}
 
 int Random(int range) {
   if (range < 1) return 0;

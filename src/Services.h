@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Clock.h"
+#include "MessagePresenter.h"
+#include "media/MediaDevice.h"
+#include "power/PowerService.h"
+
+// The platform services handed to the window when it is made: the real ones by main, fakes by
+// the tests.
+struct Services {
+  MediaDeviceFactory media;
+  PowerService& power;
+  Clock& clock;
+  MessagePresenter& messages;
+};

@@ -1,0 +1,66 @@
+#include "TSpinEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <algorithm>
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+  setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Change);
+}
+
+int TSpinEdit::Value() const {
+  bool ok = false;
+  const int value = text().toInt(&ok);
+  return ok ? value : minValue_;
+}
+
+void TSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
+
+void TSpinEdit::SetValue(int value) { SetText(QString::number(value)); }
+
+int TSpinEdit::Clamped(int value) const {
+  return std::clamp(value, minValue_, maxValue_);
+}
+
+void TSpinEdit::stepBy(int steps) {
+  SetValue(Clamped(Value() + steps));
+}
+
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
+  StepEnabled enabled = StepNone;
+  if (Value() < maxValue_) enabled |= StepUpEnabled;
+  if (Value() > minValue_) enabled |= StepDownEnabled;
+  return enabled;
+}
+
+bool TSpinEdit::IsAllowed(QChar c) const {
+  return c.isDigit() || c == u'+' || c == u'-' || c == QLocale().decimalPoint().front();
+}
+
+QValidator::State TSpinEdit::validate(QString& input, int&) const {
+  const bool allowed =
+      std::all_of(input.begin(), input.end(), [this](QChar c) { return IsAllowed(c); });
+  return allowed ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+// Whatever the box holds stays as the user left it; only leaving the box corrects the range.
+void TSpinEdit::fixup(QString&) const {}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  const bool printable = typed.size() == 1 && typed.front().isPrint();
+  if (printable && !IsAllowed(typed.front())) {
+    QApplication::beep();
+    event->accept();
+    return;
+  }
+  QAbstractSpinBox::keyPressEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  if (Clamped(Value()) != Value()) SetValue(Clamped(Value()));
+  QAbstractSpinBox::focusOutEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include "media/MediaDevice.h"
+
+// A scripted media device: the test sets lengths, moves the position and makes opens fail.
+// Playing does not advance by itself; Advance and FinishTrack stand for time passing.
+class FakeMediaDevice : public MediaDevice {
+ public:
+  void Open(const QString& path) override;
+  void Close() override;
+  bool IsOpen() const override { return open_; }
+  void Play() override;
+  void Pause() override;
+  void Stop() override;
+  TMPModes Mode() const override { return open_ ? mode_ : mpNotReady; }
+  int Length() const override { return length_; }
+  int Position() const override { return position_; }
+  void Seek(int position) override;
+
+  // Script
+  void SetLength(const QString& path, int length) { lengths_[path] = length; }
+  void SetDefaultLength(int length) { defaultLength_ = length; }
+  void FailNextOpen(const QString& message) { failure_ = message; }
+  void SetPosition(int position) { position_ = position; }
+  // Time passes: a playing device moves on and stops at the end.
+  void Advance(int milliseconds);
+  void FinishTrack() { Advance(length_); }
+
+  // Record
+  const QStringList& Opened() const { return opened_; }
+  int PlayCalls() const { return playCalls_; }
+
+ private:
+  QMap<QString, int> lengths_;
+  int defaultLength_ = 180000;
+  QString failure_;
+  bool open_ = false;
+  TMPModes mode_ = mpNotReady;
+  int length_ = 0;
+  int position_ = 0;
+  QStringList opened_;
+  int playCalls_ = 0;
+};
