@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "AudioDevice.h"
 #include "AudioFile.h"
 
 namespace {

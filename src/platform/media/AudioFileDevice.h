@@ -47,6 +47,3 @@ class AudioFileDevice : public MediaDevice {
   // the sound server holds about one buffer. Audio thread only.
   int drain_ = 0;
 };
-
-// The media device that main hands to the form's players.
-std::unique_ptr<MediaDevice> CreateMediaDevice();

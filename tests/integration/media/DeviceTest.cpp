@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "MediaTestSupport.h"
+#include "media/AudioDevice.h"
 #include "media/AudioFile.h"
 #include "media/AudioFileDevice.h"
 #include "media/TMediaPlayer.h"
