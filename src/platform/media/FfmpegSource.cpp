@@ -29,8 +29,8 @@ constexpr int64_t kGapMilliseconds = 20;
 
 FfmpegSource::FfmpegSource(const QString& absolutePath, const QString& displayName)
     : stream_(std::make_unique<FfmpegStream>(absolutePath, displayName)) {
-  packet_ = av_packet_alloc();
-  frame_ = av_frame_alloc();
+  packet_.reset(av_packet_alloc());
+  frame_.reset(av_frame_alloc());
   rate_ = stream_->Codec()->sample_rate;
   channels_ = std::min(stream_->Codec()->ch_layout.nb_channels, 2);
   if (stream_->IsMp3()) {
@@ -43,19 +43,23 @@ FfmpegSource::FfmpegSource(const QString& absolutePath, const QString& displayNa
   if (frames_ <= 0 || !NextBlock()) throw NotAudioError(displayName);
 }
 
-FfmpegSource::~FfmpegSource() {
-  swr_free(&swr_);
-  av_frame_free(&frame_);
-  av_packet_free(&packet_);
+void FfmpegSource::Free::operator()(AVPacket* packet) const {
+  av_packet_free(&packet);
+}
+void FfmpegSource::Free::operator()(AVFrame* frame) const {
+  av_frame_free(&frame);
+}
+void FfmpegSource::Free::operator()(SwrContext* swr) const {
+  swr_free(&swr);
 }
 
 // Decodes the next frame into frame_; false once the decoder has given everything.
 bool FfmpegSource::NextFrame() {
   while (!decoderDone_) {
-    const int received = avcodec_receive_frame(stream_->Codec(), frame_);
+    const int received = avcodec_receive_frame(stream_->Codec(), frame_.get());
     if (received == 0) return true;
     if (received == AVERROR_EOF || inputDone_) break;
-    if (!stream_->ReadPacket(packet_)) {
+    if (!stream_->ReadPacket(packet_.get())) {
       inputDone_ = true;
       avcodec_send_packet(stream_->Codec(), nullptr);
       continue;
@@ -65,8 +69,8 @@ bool FfmpegSource::NextFrame() {
       if (index < mp3_->PacketCount()) packetSample_ = mp3_->FirstSample(index);
     }
     // A damaged packet is dropped; the gap it leaves reads as silence.
-    avcodec_send_packet(stream_->Codec(), packet_);
-    av_packet_unref(packet_);
+    avcodec_send_packet(stream_->Codec(), packet_.get());
+    av_packet_unref(packet_.get());
   }
   decoderDone_ = true;
   return false;
@@ -95,19 +99,32 @@ int64_t FfmpegSource::FrameStart() {
   return result;
 }
 
+// A stream may change its layout, format or rate midway (an mp3 going from mono to stereo);
+// the converter is then made anew for the frames that follow.
+bool FfmpegSource::ConverterFits() const {
+  return swr_ && frame_->format == swrFormat_ && frame_->sample_rate == swrRate_ &&
+         av_channel_layout_compare(&frame_->ch_layout, &swrLayout_.value) == 0;
+}
+
 void FfmpegSource::Convert() {
-  if (!swr_) {
+  if (!ConverterFits()) {
+    swrFormat_ = frame_->format;
+    swrRate_ = frame_->sample_rate;
+    av_channel_layout_uninit(&swrLayout_.value);
+    av_channel_layout_copy(&swrLayout_.value, &frame_->ch_layout);
     AVChannelLayout out;
     av_channel_layout_default(&out, channels_);
-    swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, rate_, &frame_->ch_layout,
+    SwrContext* swr = nullptr;
+    swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, rate_, &frame_->ch_layout,
                         static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0,
                         nullptr);
-    if (swr_) swr_init(swr_);
+    swr_.reset(swr);
+    if (swr_) swr_init(swr_.get());
   }
   block_.resize(static_cast<std::size_t>(frame_->nb_samples) * channels_);
   uint8_t* out = reinterpret_cast<uint8_t*>(block_.data());
   const int converted =
-      swr_ ? swr_convert(swr_, &out, frame_->nb_samples,
+      swr_ ? swr_convert(swr_.get(), &out, frame_->nb_samples,
                          const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples)
            : -1;
   blockFrames_ = std::max(converted, 0);
@@ -126,7 +143,7 @@ bool FfmpegSource::NextBlock() {
 
 void FfmpegSource::Restart() {
   stream_->Flush();
-  if (swr_) swr_init(swr_);
+  if (swr_) swr_init(swr_.get());
   inputDone_ = decoderDone_ = false;
   blockFrames_ = 0;
   expected_.reset();

@@ -9,6 +9,10 @@
 #include "Mp3Index.h"
 #include "PcmSource.h"
 
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
 struct SwrContext;
 
 // The sound of an mp3, wav, wma, au or aiff file, decoded by FFmpeg to 16-bit samples at the
@@ -20,7 +24,7 @@ class FfmpegSource : public PcmSource {
   // Opens the file and measures its exact length. Raises EMCIDeviceError, naming the file by
   // displayName, when it holds no sound that can be played.
   FfmpegSource(const QString& absolutePath, const QString& displayName);
-  ~FfmpegSource() override;
+  ~FfmpegSource() override = default;
   FfmpegSource(const FfmpegSource&) = delete;
   FfmpegSource& operator=(const FfmpegSource&) = delete;
 
@@ -35,16 +39,29 @@ class FfmpegSource : public PcmSource {
   bool NextBlock();
   int64_t FrameStart();
   int64_t TimestampToFrame(int64_t timestamp) const;
+  bool ConverterFits() const;
   void Convert();
   void MeasureLength();
   bool SeekTimestamp(int64_t frame);
   void Restart();
 
+  struct Free {
+    void operator()(AVPacket* packet) const;
+    void operator()(AVFrame* frame) const;
+    void operator()(SwrContext* swr) const;
+  };
+
   std::unique_ptr<FfmpegStream> stream_;
   std::optional<Mp3Index> mp3_;
-  AVPacket* packet_ = nullptr;
-  AVFrame* frame_ = nullptr;
-  SwrContext* swr_ = nullptr;
+  std::unique_ptr<AVPacket, Free> packet_;
+  std::unique_ptr<AVFrame, Free> frame_;
+  std::unique_ptr<SwrContext, Free> swr_;
+  int swrFormat_ = -1;
+  int swrRate_ = 0;
+  struct Layout {
+    ~Layout() { av_channel_layout_uninit(&value); }
+    AVChannelLayout value{};
+  } swrLayout_;
   int rate_ = 0;
   int channels_ = 0;
   int64_t frames_ = 0;

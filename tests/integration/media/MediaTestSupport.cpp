@@ -265,3 +265,9 @@ void SoundServer::Kill() {
     }
   }
 }
+
+// When its sound server dies mid-play, SDL's PulseAudio driver leaves a few of libpulse's
+// allocations behind; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libpulse.so\n";
+}
