@@ -4,5 +4,6 @@
 
 #include "MediaDevice.h"
 
-// The real audio device: decodes the file and plays it through the sound system.
+// The real audio device (AudioFileDevice): decodes the file and plays it through SDL audio.
+// Every call makes a new device, with nothing open.
 std::unique_ptr<MediaDevice> CreateMediaDevice();

@@ -1,0 +1,223 @@
+// Prints what playback costs through the media layer, side by side with FFmpeg's decode floor
+// and with mpv, and how long Open takes on an hour of VBR mp3 without a Xing header.
+// Usage: media_bench [--minutes=N] [--realtime=SECONDS] [--data=FOLDER]
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchInputs.h"
+#include "CpuTime.h"
+#include "media/AudioFile.h"
+#include "media/AudioFileDevice.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Kind {
+  const char* name;
+  std::string path;
+};
+
+void WaitForEnd(AudioFileDevice& device) {
+  while (device.Mode() == mpPlaying) std::this_thread::sleep_for(50ms);
+}
+
+// CPU seconds of this process to open and play the whole file through SDL's disk driver
+// writing to /dev/null, which takes each buffer as soon as it is filled.
+double PlayFreeRunning(const std::string& path) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  const double start = ProcessCpuSeconds();
+  AudioFileDevice device;
+  device.Open(QString::fromStdString(path));
+  device.Play();
+  WaitForEnd(device);
+  return ProcessCpuSeconds() - start;
+}
+
+// CPU seconds of this process and of the sound server for seconds of real-time playback.
+std::pair<double, double> PlayRealTime(const std::string& path, int seconds, pid_t server) {
+  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+  AudioFileDevice device;
+  device.Open(QString::fromStdString(path));
+  const double start = ProcessCpuSeconds();
+  const double serverStart = ProcessCpuSeconds(server);
+  device.Play();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  device.Stop();
+  return {ProcessCpuSeconds() - start, ProcessCpuSeconds(server) - serverStart};
+}
+
+double FfmpegFloor(const std::string& path, double startup) {
+  const double cpu =
+      RunForCpuSeconds({"ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "null", "-"});
+  return cpu < 0 ? -1 : cpu - startup;
+}
+
+double FluidsynthFloor(const std::string& path) {
+  if (!HaveProgram("fluidsynth")) return -1;
+  return RunForCpuSeconds({"fluidsynth", "-ni", "-q", "-R", "0", "-C", "0", "-g", "0.6", "-r",
+                           "44100", "-F", "/dev/null", kDefaultSoundFont, path});
+}
+
+std::string Figure(double value) {
+  if (value < 0) return "     -";
+  char text[32];
+  std::snprintf(text, sizeof text, "%6.3f", value);
+  return text;
+}
+
+void PrintFreeRunning(const std::vector<Kind>& kinds, const BenchInputs& inputs, int minutes) {
+  const double startup = std::max(0.0, RunForCpuSeconds({"ffmpeg", "-nostdin", "-v", "error", "-i",
+                                                         inputs.tiny, "-f", "null", "-"}));
+  std::printf(
+      "\nCPU seconds per minute of audio, whole %d-minute files, output taken as fast as "
+      "it is filled\n(SDL disk driver to /dev/null; decode floor: ffmpeg -f null less its "
+      "start-up of %.3f s,\nfor mid: fluidsynth -F rendering the same song)\n",
+      minutes, startup);
+  std::printf("%-5s %12s %12s %8s\n", "kind", "this layer", "decode floor", "ratio");
+  for (const Kind& kind : kinds) {
+    const double ours = PlayFreeRunning(kind.path) / minutes;
+    const bool midi = std::strcmp(kind.name, "mid") == 0;
+    double floor = midi ? FluidsynthFloor(kind.path) : FfmpegFloor(kind.path, startup);
+    if (floor >= 0) floor /= minutes;
+    std::printf("%-5s %12s %12s %8s\n", kind.name, Figure(ours).c_str(), Figure(floor).c_str(),
+                floor > 0 ? Figure(ours / floor).c_str() : "     -");
+  }
+}
+
+void PrintRealTime(const std::vector<Kind>& kinds, const BenchInputs& inputs, int seconds) {
+  std::printf("\nCPU seconds per minute of audio played in real time for %d s\n", seconds);
+  if (!HaveProgram("pulseaudio")) {
+    std::printf("(skipped: pulseaudio is not installed)\n");
+    return;
+  }
+  const std::string socket = inputs.folder + "/pulse-native";
+  const std::string home = inputs.folder + "/pulse-home";
+  std::system(("mkdir -p '" + home + "'").c_str());
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+  const pid_t server = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                              "--use-pid-file=no", "-L", "module-null-sink sink_name=null", "-L",
+                              "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+  std::this_thread::sleep_for(2s);
+  setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+  const bool mpv = HaveProgram("mpv");
+  std::printf("%-5s %12s %12s %14s %14s\n", "kind", "this layer", "+ server", "mpv ao=null",
+              "mpv ao=pulse");
+  const double scale = 60.0 / seconds;
+  for (const Kind& kind : kinds) {
+    const auto [ours, server_cpu] = PlayRealTime(kind.path, seconds, server);
+    const std::string length = "--length=" + std::to_string(seconds);
+    const double mpvNull = mpv ? RunForCpuSeconds({"mpv", "--no-config", "--really-quiet",
+                                                   "--vo=null", "--ao=null", length, kind.path})
+                               : -1;
+    const double mpvPulse = mpv ? RunForCpuSeconds({"mpv", "--no-config", "--really-quiet",
+                                                    "--vo=null", "--ao=pulse", length, kind.path})
+                                : -1;
+    std::printf("%-5s %12s %12s %14s %14s\n", kind.name, Figure(ours * scale).c_str(),
+                Figure(server_cpu * scale).c_str(), Figure(mpvNull * scale).c_str(),
+                Figure(mpvPulse * scale).c_str());
+  }
+  if (!mpv) std::printf("(mpv is not installed)\n");
+  EndProgram(server);
+  unsetenv("PULSE_SERVER");
+}
+
+double HeaderSeconds(const std::string& path) {
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0) return -1;
+  avformat_find_stream_info(format, nullptr);
+  const double seconds = format->duration / static_cast<double>(AV_TIME_BASE);
+  avformat_close_input(&format);
+  return seconds;
+}
+
+// The length FFmpeg's own decoder gives, counting every sample after its default trimming.
+double DecodedSeconds(const std::string& path) {
+  AVFormatContext* format = nullptr;
+  if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0) return -1;
+  avformat_find_stream_info(format, nullptr);
+  const AVCodec* codec = nullptr;
+  const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  AVCodecContext* context = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+  avcodec_open2(context, codec, nullptr);
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  int64_t samples = 0;
+  while (av_read_frame(format, packet) >= 0) {
+    if (packet->stream_index == index) avcodec_send_packet(context, packet);
+    av_packet_unref(packet);
+    while (avcodec_receive_frame(context, frame) == 0) samples += frame->nb_samples;
+  }
+  avcodec_send_packet(context, nullptr);
+  while (avcodec_receive_frame(context, frame) == 0) samples += frame->nb_samples;
+  const double seconds = static_cast<double>(samples) / context->sample_rate;
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&context);
+  avformat_close_input(&format);
+  return seconds;
+}
+
+void PrintHourOpen(const BenchInputs& inputs) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<double> times;
+  int length = 0;
+  for (int run = 0; run < 5; ++run) {
+    AudioFileDevice device;
+    const auto start = std::chrono::steady_clock::now();
+    device.Open(QString::fromStdString(inputs.hour));
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+    length = device.Length();
+  }
+  std::sort(times.begin(), times.end());
+  const double decoded = DecodedSeconds(inputs.hour);
+  std::printf(
+      "\nOpen of 60 minutes of VBR mp3 without a Xing header (5 runs): fastest %.1f ms, "
+      "median %.1f ms\n  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
+      times.front(), times[2], length, decoded, HeaderSeconds(inputs.hour));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int minutes = 10;
+  int realtime = 15;
+  std::string data = "/tmp/tirvo-media-bench";
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument.rfind("--minutes=", 0) == 0) minutes = std::max(1, std::atoi(argv[i] + 10));
+    if (argument.rfind("--realtime=", 0) == 0) realtime = std::max(1, std::atoi(argv[i] + 11));
+    if (argument.rfind("--data=", 0) == 0) data = argument.substr(7);
+  }
+  BenchInputs inputs;
+  std::printf("Making the inputs in %s (once; the hour of mp3 takes minutes)...\n", data.c_str());
+  std::fflush(stdout);
+  if (!MakeBenchInputs(data, minutes, &inputs)) {
+    std::printf("ffmpeg could not make the inputs\n");
+    return 0;
+  }
+  const std::vector<Kind> kinds{
+      {"mp3", inputs.mp3}, {"wma", inputs.wma}, {"wav", inputs.wav}, {"mid", inputs.mid}};
+  PrintHourOpen(inputs);
+  PrintFreeRunning(kinds, inputs, minutes);
+  PrintRealTime(kinds, inputs, realtime);
+  return 0;
+}

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Makes the small audio files that the media tests play, one of each kind the player lists,
+# each a steady tone of its own pitch so a test can tell which file sounds:
+#   tone.wav 440 Hz, tone.mp3 880 Hz, tone.wma 330 Hz, tone.au 261.63 Hz, tone.aiff 392 Hz,
+#   tone.mid 587.33 Hz (D5), tone.midi 659.26 Hz (E5).
+# A rising tone of each FFmpeg kind (chirp.*) and a MIDI file of short notes (notes.mid) let a
+# test find where a seek really landed, which a steady tone cannot show.
+# Plus two mp3 files whose headers mislead: a VBR file without a Xing header, and a file cut
+# off in the middle whose LAME header still counts every frame.
+# Needs ffmpeg (with libmp3lame), sox and python3. Usage: scripts/make-fixtures.sh [DIR]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+out=${1:-"$here/../tests/fixtures"}
+mkdir -p "$out"
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y "$@"; }
+
+ff -f lavfi -i "sine=frequency=440:sample_rate=11025:duration=1" -af volume=0.5 \
+  -c:a pcm_s16le "$out/tone.wav"
+ff -f lavfi -i "sine=frequency=880:sample_rate=44100:duration=1" -af volume=0.5 -ac 2 \
+  -c:a libmp3lame -b:a 32k "$out/tone.mp3"
+ff -f lavfi -i "sine=frequency=330:sample_rate=22050:duration=1" -af volume=0.5 \
+  -c:a wmav2 -b:a 32k "$out/tone.wma"
+sox -n -r 8000 -e mu-law "$out/tone.au" synth 1 sine 261.63 vol 0.5
+sox -n -r 8000 -b 16 -c 1 "$out/tone.aiff" synth 1 sine 392 vol 0.5
+python3 "$here/make-midi.py" "$out"
+
+# A rising tone makes the bit rate vary; without a Xing header the demuxer guesses the length
+# from the first frame's bit rate.
+ff -f lavfi -i "aevalsrc=0.5*sin(2*PI*(200+400*t)*t):s=44100:d=3" -ac 2 \
+  -c:a libmp3lame -q:a 6 -write_xing 0 "$out/vbr-noxing.mp3"
+# The first half of a 2 s file: its LAME header promises 2 s.
+ff -f lavfi -i "sine=frequency=880:sample_rate=44100:duration=2" -af volume=0.5 \
+  -c:a libmp3lame -b:a 32k "$out/whole.tmp.mp3"
+size=$(wc -c <"$out/whole.tmp.mp3")
+head -c $((size / 2)) "$out/whole.tmp.mp3" >"$out/truncated.mp3"
+rm "$out/whole.tmp.mp3"
+chirp="aevalsrc=0.5*sin(2*PI*(200+500*t)*t):s=44100:d=1"
+ff -f lavfi -i "$chirp" -ar 8000 -c:a pcm_s16le "$out/chirp.wav"
+ff -f lavfi -i "$chirp" -ac 2 -c:a libmp3lame -b:a 32k "$out/chirp.mp3"
+ff -f lavfi -i "$chirp" -ar 22050 -c:a wmav2 -b:a 32k "$out/chirp.wma"
+ff -f lavfi -i "$chirp" -ar 8000 -c:a pcm_mulaw -f au "$out/chirp.au"
+ff -f lavfi -i "$chirp" -ar 8000 -c:a pcm_s16be "$out/chirp.aiff"
+ls -l "$out"

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Writes the small Standard MIDI Files that the media tests play.
+
+Each file holds one held note whose length depends on a tempo change in the middle, so a
+player that ignores the tempo map gets the length wrong. Usage: make-midi.py OUTPUT_DIR
+"""
+import struct
+import sys
+
+
+def vlq(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.append(0x80 | (value & 0x7F))
+        value >>= 7
+    return bytes(reversed(out))
+
+
+def track(events):
+    """events: (delta_ticks, raw bytes) pairs; the end-of-track event is appended."""
+    body = b"".join(vlq(delta) + data for delta, data in events)
+    body += vlq(0) + b"\xff\x2f\x00"
+    return b"MTrk" + struct.pack(">I", len(body)) + body
+
+
+def tempo(us_per_quarter):
+    return b"\xff\x51\x03" + us_per_quarter.to_bytes(3, "big")
+
+
+def header(fmt, ntracks, division):
+    return b"MThd" + struct.pack(">IHHH", 6, fmt, ntracks, division)
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    out = sys.argv[1]
+    # Format 1: tempo map in its own track. 480 ticks at 120 bpm (0.5 s), then 480 ticks at
+    # 60 bpm (1.0 s): 1.5 s in all. Flute (program 73), D5 = 587.33 Hz.
+    conductor = track([(0, tempo(500000)), (480, tempo(1000000))])
+    note = track([(0, b"\xc0\x49"), (0, b"\x90\x4a\x64"), (960, b"\x80\x4a\x40")])
+    write(f"{out}/tone.mid", header(1, 2, 480) + conductor + note)
+    # Format 0: 96 ticks per quarter, 0.25 s at 240 bpm then 0.75 s at 80 bpm: 1.0 s.
+    # Flute, E5 = 659.26 Hz.
+    single = track([(0, tempo(250000)), (0, b"\xc0\x49"), (0, b"\x90\x4c\x64"),
+                    (96, tempo(750000)), (96, b"\x80\x4c\x40")])
+    write(f"{out}/tone.midi", header(0, 1, 96) + single)
+    # Format 0, 120 bpm, 480 ticks per quarter: a short note every 0.25 s from 0.25 s on, 0.1 s
+    # long, eight in all, on a piano; ends at 2.25 s. After a seek the next onset shows where it
+    # landed.
+    events = [(0, tempo(500000)), (0, b"\xc0\x00")]
+    for i in range(8):
+        events.append((240 if i == 0 else 144, bytes([0x90, 60 + 2 * i, 0x64])))
+        events.append((96, bytes([0x80, 60 + 2 * i, 0x40])))
+    events.append((144, tempo(500000)))
+    write(f"{out}/notes.mid", header(0, 1, 480) + track(events))
+
+
+if __name__ == "__main__":
+    main()

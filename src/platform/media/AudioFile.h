@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "PcmSource.h"
+
+// The General MIDI SoundFont that Debian's timgm6mb-soundfont installs.
+inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+// Opens the audio file at path (absolute, or relative to the current directory) for decoding:
+// MIDI (known by its extension, its "MThd" header or a RIFF RMID wrapper) through FluidSynth
+// with the SoundFont at soundFont, every other kind through FFmpeg. Raises EMCIDeviceError
+// with a text a user understands: no name, a missing file, a folder, an empty or unreadable
+// file, a file that is not audio, a damaged MIDI file.
+std::unique_ptr<PcmSource> OpenAudioFile(const QString& path,
+                                         const QString& soundFont = kDefaultSoundFont);

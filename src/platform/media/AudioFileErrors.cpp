@@ -1,0 +1,62 @@
+#include "AudioFileErrors.h"
+
+namespace {
+
+QString OrUnknown(const QString& reason) {
+  return reason.isEmpty() ? QStringLiteral("Unknown error code") : reason;
+}
+
+}  // namespace
+
+EMCIDeviceError NoFileNameError() {
+  return EMCIDeviceError(QStringLiteral("Není zadán žádný soubor"));
+}
+
+EMCIDeviceError NotFoundError(const QString& name) {
+  return EMCIDeviceError(QStringLiteral("Soubor „%1“ nebyl nalezen").arg(name));
+}
+
+EMCIDeviceError FolderError(const QString& name) {
+  return EMCIDeviceError(QStringLiteral("„%1“ je složka, ne zvukový soubor").arg(name));
+}
+
+EMCIDeviceError EmptyFileError(const QString& name) {
+  return EMCIDeviceError(QStringLiteral("Soubor „%1“ je prázdný").arg(name));
+}
+
+EMCIDeviceError UnreadableError(const QString& name, const QString& reason) {
+  return EMCIDeviceError(QStringLiteral("Soubor „%1“ nelze číst: %2").arg(name, OrUnknown(reason)));
+}
+
+EMCIDeviceError NotAudioError(const QString& name) {
+  return EMCIDeviceError(
+      QStringLiteral("Soubor „%1“ není zvukový soubor, který lze přehrát (mp3, wav, wma, au, "
+                     "aiff, mid, midi)")
+          .arg(name));
+}
+
+EMCIDeviceError CannotOpenError(const QString& name, const QString& reason) {
+  return EMCIDeviceError(
+      QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(name, OrUnknown(reason)));
+}
+
+EMCIDeviceError CannotDecodeError(const QString& name, const QString& codec) {
+  return EMCIDeviceError(
+      QStringLiteral("Soubor „%1“ obsahuje zvuk ve formátu %2, který nelze přehrát")
+          .arg(name, codec));
+}
+
+EMCIDeviceError BadMidiError(const QString& name, const QString& reason) {
+  return EMCIDeviceError(
+      QStringLiteral("Soubor „%1“ není platný soubor MIDI: %2").arg(name, OrUnknown(reason)));
+}
+
+EMCIDeviceError NoOutputError(const QString& reason) {
+  return EMCIDeviceError(
+      QStringLiteral("Zvukový výstup není k dispozici: %1").arg(OrUnknown(reason)));
+}
+
+EMCIDeviceError OutputLostError() {
+  return EMCIDeviceError(
+      QStringLiteral("Zvukové zařízení bylo odpojeno a žádné jiné není k dispozici"));
+}

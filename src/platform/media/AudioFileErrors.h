@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include "rtl/Exceptions.h"
+
+// The errors a media device raises, each with a text a user understands. name is the file
+// name as the user gave it.
+EMCIDeviceError NoFileNameError();
+EMCIDeviceError NotFoundError(const QString& name);
+EMCIDeviceError FolderError(const QString& name);
+EMCIDeviceError EmptyFileError(const QString& name);
+EMCIDeviceError UnreadableError(const QString& name, const QString& reason);
+EMCIDeviceError NotAudioError(const QString& name);
+EMCIDeviceError CannotOpenError(const QString& name, const QString& reason);
+EMCIDeviceError CannotDecodeError(const QString& name, const QString& codec);
+EMCIDeviceError BadMidiError(const QString& name, const QString& reason);
+EMCIDeviceError NoOutputError(const QString& reason);
+EMCIDeviceError OutputLostError();

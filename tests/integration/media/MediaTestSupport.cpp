@@ -1,0 +1,273 @@
+#include "MediaTestSupport.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "media/PcmSource.h"
+#include "media/SdlOutput.h"
+
+QString Fixture(const QString& name) {
+  return QStringLiteral(TIRVO_FIXTURES_DIR "/") + name;
+}
+
+namespace {
+
+float SampleAt(const AVFrame* frame, int channel, int index) {
+  const auto format = static_cast<AVSampleFormat>(frame->format);
+  const bool planar = av_sample_fmt_is_planar(format);
+  const int channels = frame->ch_layout.nb_channels;
+  const uint8_t* data = frame->extended_data[planar ? channel : 0];
+  const int at = planar ? index : index * channels + channel;
+  switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_S16:
+      return reinterpret_cast<const int16_t*>(data)[at] / 32768.0f;
+    case AV_SAMPLE_FMT_S32:
+      return reinterpret_cast<const int32_t*>(data)[at] / 2147483648.0f;
+    case AV_SAMPLE_FMT_FLT:
+      return reinterpret_cast<const float*>(data)[at];
+    case AV_SAMPLE_FMT_DBL:
+      return static_cast<float>(reinterpret_cast<const double*>(data)[at]);
+    case AV_SAMPLE_FMT_U8:
+      return (data[at] - 128) / 128.0f;
+    default:
+      throw std::runtime_error("unexpected sample format");
+  }
+}
+
+}  // namespace
+
+Decoded DecodeWithFfmpeg(const QString& path) {
+  AVFormatContext* format = nullptr;
+  const QByteArray url = "file:" + QFile::encodeName(path);
+  if (avformat_open_input(&format, url.constData(), nullptr, nullptr) < 0)
+    throw std::runtime_error("cannot open reference");
+  avformat_find_stream_info(format, nullptr);
+  const AVCodec* codec = nullptr;
+  const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+  AVCodecContext* context = avcodec_alloc_context3(codec);
+  avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+  avcodec_open2(context, codec, nullptr);
+  Decoded decoded;
+  decoded.rate = context->sample_rate;
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  auto drain = [&] {
+    while (avcodec_receive_frame(context, frame) == 0) {
+      const int channels = frame->ch_layout.nb_channels;
+      for (int i = 0; i < frame->nb_samples; ++i) {
+        float sum = 0;
+        for (int c = 0; c < channels; ++c) sum += SampleAt(frame, c, i);
+        decoded.mono.push_back(sum / channels);
+      }
+    }
+  };
+  while (av_read_frame(format, packet) >= 0) {
+    if (packet->stream_index == index) avcodec_send_packet(context, packet);
+    av_packet_unref(packet);
+    drain();
+  }
+  avcodec_send_packet(context, nullptr);
+  drain();
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&context);
+  avformat_close_input(&format);
+  return decoded;
+}
+
+std::vector<float> ReadMono(PcmSource& source, int64_t count) {
+  std::vector<float> mono;
+  const int channels = source.Channels();
+  std::vector<int16_t> buffer(4096 * channels);
+  while (count < 0 || static_cast<int64_t>(mono.size()) < count) {
+    int want = 4096;
+    if (count >= 0) want = static_cast<int>(std::min<int64_t>(want, count - mono.size()));
+    const int got = source.Read(buffer.data(), want);
+    for (int i = 0; i < got; ++i) {
+      float sum = 0;
+      for (int c = 0; c < channels; ++c) sum += buffer[i * channels + c] / 32768.0f;
+      mono.push_back(sum / channels);
+    }
+    if (got < want) break;
+  }
+  return mono;
+}
+
+std::vector<float> LoadDiskOutput(const QString& path, int channels) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+  const qsizetype frames = bytes.size() / 2 / channels;
+  std::vector<float> mono(frames);
+  for (qsizetype i = 0; i < frames; ++i) {
+    float sum = 0;
+    for (int c = 0; c < channels; ++c) sum += samples[i * channels + c] / 32768.0f;
+    mono[i] = sum / channels;
+  }
+  return mono;
+}
+
+std::vector<float> LoadPlayed(const QString& path, int channels, int rate) {
+  std::vector<float> samples = LoadDiskOutput(path, channels);
+  const std::size_t buffer = SdlOutput::BufferFrames(rate);
+  std::size_t silent = 0;
+  while (silent + buffer <= samples.size() &&
+         std::all_of(samples.begin() + silent, samples.begin() + silent + buffer,
+                     [](float sample) { return sample == 0; }))
+    silent += buffer;
+  samples.erase(samples.begin(), samples.begin() + silent);
+  return samples;
+}
+
+double Pitch(const std::vector<float>& samples, int rate) {
+  const int64_t window = rate / 5;
+  const int64_t start = std::max<int64_t>(0, static_cast<int64_t>(samples.size()) / 2 - window);
+  const int minLag = rate / 2000;
+  const int maxLag = rate / 80;
+  if (start + window + maxLag > static_cast<int64_t>(samples.size())) return 0;
+  std::vector<double> score(maxLag + 1, 0.0);
+  for (int lag = minLag; lag <= maxLag; ++lag)
+    for (int64_t i = start; i < start + window; ++i) score[lag] += samples[i] * samples[i + lag];
+  const double best = *std::max_element(score.begin(), score.end());
+  if (best <= 0) return 0;
+  // The first peak near the best one is the period; later ones are its multiples.
+  for (int lag = minLag + 1; lag < maxLag; ++lag) {
+    if (score[lag] >= 0.9 * best && score[lag] >= score[lag - 1] && score[lag] >= score[lag + 1]) {
+      const double a = score[lag - 1], b = score[lag], c = score[lag + 1];
+      const double shift = (a - c) / (2 * (a - 2 * b + c));
+      return rate / (lag + (std::isfinite(shift) ? shift : 0));
+    }
+  }
+  return 0;
+}
+
+int64_t BestLag(const std::vector<float>& reference, int64_t offset,
+                const std::vector<float>& probe, int64_t reach) {
+  int64_t bestLag = 0;
+  double bestError = INFINITY;
+  for (int64_t lag = -reach; lag <= reach; ++lag) {
+    double error = 0;
+    int64_t compared = 0;
+    for (std::size_t i = 0; i < probe.size(); ++i) {
+      const int64_t at = offset + lag + static_cast<int64_t>(i);
+      if (at < 0 || at >= static_cast<int64_t>(reference.size())) continue;
+      const double difference = reference[at] - probe[i];
+      error += difference * difference;
+      ++compared;
+    }
+    if (compared > static_cast<int64_t>(probe.size()) / 2 && error / compared < bestError) {
+      bestError = error / compared;
+      bestLag = lag;
+    }
+  }
+  return bestLag;
+}
+
+int64_t FirstSound(const std::vector<float>& samples, float threshold) {
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    if (std::fabs(samples[i]) > threshold) return static_cast<int64_t>(i);
+  return -1;
+}
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+void UseSdlDriver(const char* driver, const QString& file, bool realTime) {
+  setenv("SDL_AUDIODRIVER", driver, 1);
+  if (!file.isEmpty()) setenv("SDL_DISKAUDIOFILE", QFile::encodeName(file).constData(), 1);
+  if (realTime)
+    unsetenv("SDL_DISKAUDIODELAY");
+  else
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+}
+
+double ToneLevel(const std::vector<float>& samples, int rate, double hertz) {
+  const double coefficient = 2 * std::cos(2 * M_PI * hertz / rate);
+  double previous = 0, before = 0;
+  for (const float sample : samples) {
+    const double current = sample + coefficient * previous - before;
+    before = previous;
+    previous = current;
+  }
+  const double power = previous * previous + before * before - coefficient * previous * before;
+  return samples.empty() ? 0 : 2 * std::sqrt(std::max(power, 0.0)) / samples.size();
+}
+
+SoundServer::SoundServer(const QString& dir)
+    : dir_(dir), server_(new QProcess), recorder_(new QProcess) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), dir);
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
+  server_->setProcessEnvironment(environment);
+  server_->start(QStringLiteral("pulseaudio"),
+                 {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                  QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                  QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=null"),
+                  QStringLiteral("-L"),
+                  QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + dir +
+                      QStringLiteral("/native")});
+  server_->waitForStarted();
+}
+
+SoundServer::~SoundServer() {
+  Kill();
+  unsetenv("PULSE_SERVER");
+  delete recorder_;
+  delete server_;
+}
+
+bool SoundServer::Ready() {
+  return server_->state() != QProcess::NotRunning &&
+         WaitFor([&] { return QFile::exists(dir_ + QStringLiteral("/native")); },
+                 std::chrono::seconds(5));
+}
+
+void SoundServer::UseIt() const {
+  setenv("PULSE_SERVER",
+         QFile::encodeName(QStringLiteral("unix:") + dir_ + QStringLiteral("/native")).constData(),
+         1);
+}
+
+void SoundServer::Record(const QString& file, int rate) {
+  recorder_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+  recorder_->setStandardOutputFile(file);
+  recorder_->start(
+      QStringLiteral("parec"),
+      {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
+       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+       QStringLiteral("--rate=") + QString::number(rate), QStringLiteral("--latency-msec=20")});
+  recorder_->waitForStarted();
+}
+
+void SoundServer::Kill() {
+  for (QProcess* process : {recorder_, server_}) {
+    if (process->state() == QProcess::NotRunning) continue;
+    process->terminate();
+    if (!process->waitForFinished(2000)) {
+      process->kill();
+      process->waitForFinished();
+    }
+  }
+}
+
+// When its sound server dies mid-play, SDL's PulseAudio driver leaves a few of libpulse's
+// allocations behind; they are not this program's to free.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libpulse.so\n";
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class PcmSource;
+
+// Path of a checked-in fixture file.
+QString Fixture(const QString& name);
+
+// Every sample FFmpeg's own decoder gives for the file, mixed to mono, with the decoder's
+// default trimming: the reference a device's length and sound are held against.
+struct Decoded {
+  int rate = 0;
+  std::vector<float> mono;
+  int64_t Frames() const { return static_cast<int64_t>(mono.size()); }
+  double Milliseconds() const { return 1000.0 * Frames() / rate; }
+};
+Decoded DecodeWithFfmpeg(const QString& path);
+
+// Reads a source to its end (or count frames), mixed to mono.
+std::vector<float> ReadMono(PcmSource& source, int64_t count = -1);
+
+// Raw 16-bit output of the SDL disk driver, mixed to mono.
+std::vector<float> LoadDiskOutput(const QString& path, int channels);
+
+// What a device played, from the disk driver's file: SDL writes whole buffers of silence while
+// a device is still paused after opening, which are dropped here.
+std::vector<float> LoadPlayed(const QString& path, int channels, int rate);
+
+// The fundamental frequency of a tone, from the autocorrelation of the middle of samples.
+double Pitch(const std::vector<float>& samples, int rate);
+
+// The shift, in frames, that best lines up probe with reference at offset (searched within
+// reach frames either way).
+int64_t BestLag(const std::vector<float>& reference, int64_t offset,
+                const std::vector<float>& probe, int64_t reach);
+
+// The strength of the frequency hertz in samples (Goertzel), as an amplitude of 0 to 1.
+double ToneLevel(const std::vector<float>& samples, int rate, double hertz);
+
+// Index of the first sample louder than threshold, or -1.
+int64_t FirstSound(const std::vector<float>& samples, float threshold = 0.01f);
+
+// Polls condition every few milliseconds until it holds or timeout passes.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+
+// A private PulseAudio daemon with a null sink, for tests of what only a sound server does.
+// Ready is false when pulseaudio is not installed or does not start.
+class SoundServer {
+ public:
+  explicit SoundServer(const QString& dir);
+  ~SoundServer();
+  bool Ready();
+  // Points this process's PulseAudio clients (SDL's driver among them) at the server.
+  void UseIt() const;
+  void Kill();
+  // Starts recording what the null sink plays, mono at rate, into file; stops on Kill.
+  void Record(const QString& file, int rate);
+
+ private:
+  QString dir_;
+  QProcess* server_;
+  QProcess* recorder_;
+};
+
+// Chooses SDL's audio driver for devices opened from now on. "disk" writes the sound to
+// file (as fast as it can when realTime is false); "dummy" paces in real time.
+void UseSdlDriver(const char* driver, const QString& file = QString(), bool realTime = false);

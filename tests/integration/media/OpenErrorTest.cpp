@@ -1,0 +1,144 @@
+// What Open says about files it cannot play, and which names it takes as plain file names.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "MediaTestSupport.h"
+#include "media/AudioFileDevice.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+struct BadFile {
+  const char* name;
+  const char* summary;
+  std::function<void(const QString& path)> make;
+  const char* message;  // the start of the error text, with %1 for the name
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) {
+  *os << c.summary;
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray Noise(int size) {
+  QByteArray bytes(size, 0);
+  uint32_t state = 12345;
+  for (char& byte : bytes) byte = static_cast<char>((state = state * 1103515245 + 12345) >> 16);
+  return bytes;
+}
+
+const BadFile kBadFiles[] = {
+    {"missing.mp3", "missing", [](const QString&) {}, "Soubor „%1“ nebyl nalezen"},
+    {"folder.mp3", "folder", [](const QString& p) { QDir().mkdir(p); },
+     "„%1“ je složka, ne zvukový soubor"},
+    {"empty.wav", "empty", [](const QString& p) { Write(p, ""); }, "Soubor „%1“ je prázdný"},
+    {"text.mp3", "text", [](const QString& p) { Write(p, "Dobrý den, tohle není hudba.\n"); },
+     "Soubor „%1“ není zvukový soubor"},
+    {"noise.wav", "noise", [](const QString& p) { Write(p, Noise(20000)); },
+     "Soubor „%1“ není zvukový soubor"},
+    {"picture.wma", "picture",
+     [](const QString& p) { Write(p, QByteArray("\x89PNG\r\n\x1a\n", 8) + Noise(3000)); },
+     "Soubor „%1“ není zvukový soubor"},
+    {"video.au", "video",
+     [](const QString& p) {
+       Write(p, QByteArray("\0\0\0\x18"
+                           "ftypisom",
+                           12) +
+                    Noise(3000));
+     },
+     "Soubor „%1“ není zvukový soubor"},
+    {"garbage.mid", "garbage MIDI", [](const QString& p) { Write(p, "MThd" + Noise(500)); },
+     "Soubor „%1“ není platný soubor MIDI: "},
+    {"notracks.mid", "MIDI without tracks",
+     [](const QString& p) { Write(p, QByteArray("MThd\0\0\0\6\0\1\0\0\1\xe0", 14)); },
+     "Soubor „%1“ není platný soubor MIDI: neobsahuje žádnou stopu"},
+    {"nomthd.midi", "MIDI name, other content",
+     [](const QString& p) { QFile::copy(Fixture("tone.mp3"), p); },
+     "Soubor „%1“ není platný soubor MIDI: chybí hlavička MThd"},
+    {"pipe.mp3", "named pipe", [](const QString& p) { mkfifo(QFile::encodeName(p), 0600); },
+     "Soubor „%1“ není zvukový soubor"},
+};
+
+class OpenError : public testing::TestWithParam<BadFile> {
+ protected:
+  void SetUp() override { UseSdlDriver("dummy"); }
+};
+
+// Each failure raises EMCIDeviceError with its own text and leaves the device closed, with
+// the file it had open before already closed.
+TEST_P(OpenError, SaysWhatIsWrong) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QString::fromUtf8(GetParam().name));
+  GetParam().make(path);
+  AudioFileDevice device;
+  device.Open(Fixture("tone.wav"));
+  try {
+    device.Open(path);
+    FAIL() << "opened";
+  } catch (const EMCIDeviceError& error) {
+    EXPECT_TRUE(error.Message().startsWith(QString::fromUtf8(GetParam().message).arg(path)))
+        << error.Message().toStdString();
+  }
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_EQ(device.Mode(), mpNotReady);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenError, testing::ValuesIn(kBadFiles));
+
+TEST(OpenErrorNoName, SaysNoFileIsGiven) {
+  UseSdlDriver("dummy");
+  AudioFileDevice device;
+  try {
+    device.Open(QString());
+    FAIL() << "opened";
+  } catch (const EMCIDeviceError& error) {
+    EXPECT_EQ(error.Message(), QStringLiteral("Není zadán žádný soubor"));
+  }
+}
+
+// With no audio output the file is not opened, and the error says why.
+TEST(OpenErrorNoOutput, SaysNoAudioOutputIsAvailable) {
+  UseSdlDriver("no-such-driver");
+  AudioFileDevice device;
+  try {
+    device.Open(Fixture("tone.wav"));
+    FAIL() << "opened";
+  } catch (const EMCIDeviceError& error) {
+    EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Zvukový výstup není k dispozici: ")))
+        << error.Message().toStdString();
+  }
+  EXPECT_FALSE(device.IsOpen());
+}
+
+// Names that look like options, protocols or URLs are plain file names, absolute or relative
+// to the current directory.
+TEST(OpenNames, AreTakenAsPlainFileNames) {
+  UseSdlDriver("dummy");
+  QTemporaryDir dir;
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  for (const char* name :
+       {"-i tone.mp3", "-", "concat:tone.mp3", "http:x.mp3", "file:a.mp3", "a b  c.mp3",
+        "Žluťoučký kůň úpěl ďábelské ódy.mp3", "tone.MP3", "bez přípony"}) {
+    SCOPED_TRACE(name);
+    const QString fileName = QString::fromUtf8(name);
+    ASSERT_TRUE(QFile::copy(Fixture("tone.mp3"), dir.filePath(fileName)));
+    AudioFileDevice device;
+    device.Open(fileName);
+    EXPECT_EQ(device.Length(), 1000);
+    device.Open(dir.filePath(fileName));
+    EXPECT_EQ(device.Length(), 1000);
+  }
+  QDir::setCurrent(previous);
+}
+
+}  // namespace
