@@ -1,0 +1,96 @@
+#include "FolderReader.h"
+
+#include <algorithm>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <cerrno>
+#endif
+
+#ifdef _WIN32
+
+namespace {
+
+constexpr DWORD kInvisible = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+bool IsDotEntry(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
+}
+
+}  // namespace
+
+int ReadFolder(const QString& folder, const std::function<void(const QString&, EntryKind)>& visit) {
+  QString pattern = folder;
+  if (!pattern.endsWith(u'\\')) pattern += u'\\';
+  pattern += u'*';
+  WIN32_FIND_DATAW data;
+  const HANDLE find =
+      FindFirstFileExW(reinterpret_cast<const wchar_t*>(pattern.utf16()), FindExInfoBasic, &data,
+                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND ? 0 : static_cast<int>(error);
+  }
+  do {
+    if ((data.dwFileAttributes & kInvisible) || IsDotEntry(data.cFileName)) continue;
+    const EntryKind kind =
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
+    visit(QString::fromWCharArray(data.cFileName), kind);
+  } while (FindNextFileW(find, &data));
+  const DWORD error = GetLastError();
+  FindClose(find);
+  return error == ERROR_NO_MORE_FILES ? 0 : static_cast<int>(error);
+}
+
+#else
+
+namespace {
+
+// The kind of an entry; the directory entry's own type saves a stat for all but links and file
+// systems that do not report it. False for entries that are neither files nor folders.
+bool KindOf(DIR* dir, const dirent* entry, EntryKind& kind) {
+  unsigned char type = entry->d_type;
+  if (type == DT_LNK || type == DT_UNKNOWN) {
+    struct stat status;
+    if (fstatat(dirfd(dir), entry->d_name, &status, 0) != 0) return false;
+    type = S_ISREG(status.st_mode) ? DT_REG : S_ISDIR(status.st_mode) ? DT_DIR : DT_UNKNOWN;
+  }
+  kind = type == DT_DIR ? EntryKind::Folder : EntryKind::File;
+  return type == DT_REG || type == DT_DIR;
+}
+
+}  // namespace
+
+int ReadFolder(const QString& folder, const std::function<void(const QString&, EntryKind)>& visit) {
+  DIR* dir = opendir(QFile::encodeName(folder).constData());
+  if (dir == nullptr) return errno;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) break;
+    EntryKind kind;
+    if (entry->d_name[0] == '.' || !KindOf(dir, entry, kind)) continue;
+    visit(QFile::decodeName(entry->d_name), kind);
+  }
+  const int error = errno;
+  closedir(dir);
+  return error;
+}
+
+#endif
+
+QStringList SortedIgnoringCase(std::vector<SortName>& names) {
+  std::sort(names.begin(), names.end(), [](const SortName& a, const SortName& b) {
+    const int byKey = QString::compare(a.key, b.key, Qt::CaseSensitive);
+    return byKey != 0 ? byKey < 0 : a.name < b.name;
+  });
+  QStringList sorted;
+  sorted.reserve(static_cast<qsizetype>(names.size()));
+  for (SortName& entry : names) sorted.append(std::move(entry.name));
+  return sorted;
+}
