@@ -114,8 +114,8 @@ void DirectoryListBox::Rebuild() {
 
   // A folder that cannot be read shows no subfolders; the file list reports the failure.
   std::vector<SortName> subfolders;
-  ReadFolder(directory_, [&](const QString& name, EntryKind kind) {
-    if (kind == EntryKind::Folder) subfolders.push_back({name.toCaseFolded(), name});
+  ReadFolder(directory_, EntryKind::Folder, [&](const QString& name) {
+    subfolders.push_back({FoldCase(name), name});
   });
   const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
   const QString parent = WithSeparator(directory_);

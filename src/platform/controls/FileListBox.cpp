@@ -69,9 +69,8 @@ void FileListBox::Refill() {
   SetCurrentDir(directory_);
   const FileMask mask(mask_);
   std::vector<SortName> names;
-  const int error = ReadFolder(directory_, [&](const QString& name, EntryKind kind) {
-    if (kind != EntryKind::File) return;
-    const QString key = name.toCaseFolded();
+  const int error = ReadFolder(directory_, EntryKind::File, [&](const QString& name) {
+    const QString key = FoldCase(name);
     for (int pieces = mask.Matches(key); pieces > 0; --pieces) names.push_back({key, name});
   });
   model_->setStringList(SortedIgnoringCase(names));

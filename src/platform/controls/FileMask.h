@@ -9,7 +9,7 @@ class FileMask {
  public:
   explicit FileMask(const QString& mask);
 
-  // How many pieces match a name given in case-folded form (QString::toCaseFolded); a name
+  // How many pieces match a name given in case-folded form (FoldCase); a name
   // that two pieces match is listed twice.
   int Matches(const QString& foldedName) const;
 

@@ -24,7 +24,8 @@ bool IsDotEntry(const wchar_t* name) {
 
 }  // namespace
 
-int ReadFolder(const QString& folder, const std::function<void(const QString&, EntryKind)>& visit) {
+int ReadFolder(const QString& folder, EntryKind kind,
+               const std::function<void(const QString&)>& visit) {
   QString pattern = folder;
   if (!pattern.endsWith(u'\\')) pattern += u'\\';
   pattern += u'*';
@@ -51,31 +52,30 @@ int ReadFolder(const QString& folder, const std::function<void(const QString&, E
 
 namespace {
 
-// The kind of an entry; the directory entry's own type saves a stat for all but links and file
-// systems that do not report it. False for entries that are neither files nor folders.
-bool KindOf(DIR* dir, const dirent* entry, EntryKind& kind) {
+// Whether an entry is of the kind; the directory entry's own type saves a stat for all but
+// links and file systems that do not report it.
+bool IsOfKind(DIR* dir, const dirent* entry, EntryKind kind) {
   unsigned char type = entry->d_type;
   if (type == DT_LNK || type == DT_UNKNOWN) {
     struct stat status;
     if (fstatat(dirfd(dir), entry->d_name, &status, 0) != 0) return false;
     type = S_ISREG(status.st_mode) ? DT_REG : S_ISDIR(status.st_mode) ? DT_DIR : DT_UNKNOWN;
   }
-  kind = type == DT_DIR ? EntryKind::Folder : EntryKind::File;
-  return type == DT_REG || type == DT_DIR;
+  return type == (kind == EntryKind::Folder ? DT_DIR : DT_REG);
 }
 
 }  // namespace
 
-int ReadFolder(const QString& folder, const std::function<void(const QString&, EntryKind)>& visit) {
+int ReadFolder(const QString& folder, EntryKind kind,
+               const std::function<void(const QString&)>& visit) {
   DIR* dir = opendir(QFile::encodeName(folder).constData());
   if (dir == nullptr) return errno;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir);
     if (entry == nullptr) break;
-    EntryKind kind;
-    if (entry->d_name[0] == '.' || !KindOf(dir, entry, kind)) continue;
-    visit(QFile::decodeName(entry->d_name), kind);
+    if (entry->d_name[0] == '.' || !IsOfKind(dir, entry, kind)) continue;
+    visit(QFile::decodeName(entry->d_name));
   }
   const int error = errno;
   closedir(dir);
@@ -83,6 +83,18 @@ int ReadFolder(const QString& folder, const std::function<void(const QString&, E
 }
 
 #endif
+
+QString FoldCase(const QString& name) {
+  // Most names are plain ASCII, whose folding is lowering A to Z; the general folding would
+  // cost as much as reading the folder.
+  QString folded(name.size(), Qt::Uninitialized);
+  QChar* out = folded.data();
+  for (const QChar c : name) {
+    if (c.unicode() >= 0x80) return name.toCaseFolded();
+    *out++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
+  }
+  return folded;
+}
 
 QStringList SortedIgnoringCase(std::vector<SortName>& names) {
   std::sort(names.begin(), names.end(), [](const SortName& a, const SortName& b) {

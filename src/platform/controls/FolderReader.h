@@ -10,14 +10,20 @@
 
 enum class EntryKind { File, Folder };
 
-// Calls visit(name, kind) for every file and subfolder of folder that is neither hidden nor a
+// Calls visit(name) for every file, or every subfolder, of folder that is neither hidden nor a
 // system entry (a leading dot on POSIX; the hidden or system attribute on Windows), in the
 // file system's order. A symbolic link counts as what it points to; dangling links, devices,
-// pipes and sockets are skipped. Returns 0, or the operating system's error number when the
-// folder cannot be read to its end: nothing has been visited when it cannot be opened at all.
-int ReadFolder(const QString& folder, const std::function<void(const QString&, EntryKind)>& visit);
+// pipes and sockets are neither. Only the names visited are decoded. Returns 0, or the operating
+// system's error number when the folder cannot be read to its end: nothing has been visited when it
+// cannot be opened at all.
+int ReadFolder(const QString& folder, EntryKind kind,
+               const std::function<void(const QString&)>& visit);
 
-// A name with the form it is ordered by, its case-folded text.
+// A name with letter case folded away (as QString::toCaseFolded), the form in which names are
+// matched and ordered.
+QString FoldCase(const QString& name);
+
+// A name with the form it is ordered by, its FoldCase.
 struct SortName {
   QString key;
   QString name;
