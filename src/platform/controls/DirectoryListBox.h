@@ -22,15 +22,18 @@ class DirectoryListBox : public QListWidget {
   // it the current directory, shows its drive in the drive chooser, takes the folder as the
   // system then reports it, rebuilds the lines and passes the folder on to the file list.
   // Raises EInOutError when the folder cannot be entered, leaving the lines, the drive, the
-  // file list and the current directory as they were.
+  // file list and the current directory as they were; raises what the file list raises when it
+  // cannot read the folder entered.
   void SetDirectory(const QString& directory);
   // After a change of drive: takes the current directory as the folder, rebuilds the lines and
   // passes the folder on to the file list. Raises what the file list raises.
   void ShowCurrentDir();
 
+  // The file list that every change of folder is passed on to.
   void SetFileList(FileListBox* fileList) { fileList_ = fileList; }
-  // Set by the drive chooser's SetDirList.
+  // The drive chooser that shows the drive of every folder entered; set by its SetDirList.
   void SetDriveCombo(DriveComboBox* driveCombo) { driveCombo_ = driveCombo; }
+  // Runs every opening of a line that the user asks for; see UserActionGuard.
   void SetGuard(UserActionGuard guard) { guard_ = std::move(guard); }
 
   // The folder that a line stands for.

@@ -33,6 +33,7 @@ class DriveComboBox : public QComboBox {
   void SetDrive(const QString& drive);
   // Links the folder list both ways: drive changes go to it, and it shows its folder's drive.
   void SetDirList(DirectoryListBox* dirList);
+  // Runs every change of drive that the user asks for; see UserActionGuard.
   void SetGuard(UserActionGuard guard) { guard_ = std::move(guard); }
   // Where the list of drives comes from: the system (ListDrives) unless set otherwise, as tests
   // do to list folders of their own. Reads the list at once.

@@ -1,6 +1,7 @@
 #include "FileListBox.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <vector>
@@ -63,6 +64,16 @@ void FileListBox::SetMask(const QString& mask) {
   if (mask == mask_) return;
   mask_ = mask;
   if (!directory_.isEmpty()) Refill();
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+  const bool step = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+  if (step && !selectionModel()->hasSelection() && currentIndex().isValid()) {
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    event->accept();
+    return;
+  }
+  QListView::keyPressEvent(event);
 }
 
 void FileListBox::Refill() {

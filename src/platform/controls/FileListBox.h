@@ -41,6 +41,11 @@ class FileListBox : public QListView {
   // A double-click on an entry.
   void DblClick();
 
+ protected:
+  // With no entry selected, the first arrow key selects the entry that has the focus (the
+  // first one) rather than moving past it.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   // Makes the listed folder the current directory, then lists its files that the mask matches
   // (a file twice when two pieces match it), with none selected, and raises Change. Raises

@@ -115,10 +115,12 @@ class DriveComboTest : public BrowserTest {
     drives.SetGuard(guard);
     folders.SetGuard(guard);
     drives.SetDriveSource([this] {
-      return std::vector<DriveInfo>{{"/", ""},
-                                    {tree.Path(QStringLiteral("gone")), ""},
-                                    {tree.Path(QStringLiteral("nas")), QStringLiteral("NAS")},
-                                    {tree.Path(QStringLiteral("usb")), QStringLiteral("STICK")}};
+      std::vector<DriveInfo> list{{"/", ""},
+                                  {tree.Path(QStringLiteral("gone")), ""},
+                                  {tree.Path(QStringLiteral("nas")), QStringLiteral("NAS")},
+                                  {tree.Path(QStringLiteral("usb")), QStringLiteral("STICK")}};
+      if (inserted) list.push_back({tree.Path(QStringLiteral("new")), QString()});
+      return list;
     });
     drives.show();
   }
@@ -129,12 +131,25 @@ class DriveComboTest : public BrowserTest {
   DirectoryListBox folders;
   DriveComboBox drives;
   QStringList failures;
+  bool inserted = false;
 };
 
 TEST_F(DriveComboTest, ItemsShowTheRootAndTheLabel) {
   EXPECT_EQ(drives.itemText(0), QStringLiteral("/"));
   EXPECT_EQ(drives.itemText(IndexOf(tree.Path(QStringLiteral("usb")))),
             tree.Path(QStringLiteral("usb")) + QStringLiteral(" [STICK]"));
+}
+
+TEST_F(DriveComboTest, OpeningTheListShowsMediaInsertedMeanwhile) {
+  drives.SetDrive(tree.Path(QStringLiteral("usb")));
+  inserted = true;
+  EXPECT_EQ(IndexOf(tree.Path(QStringLiteral("new"))), -1);
+  drives.showPopup();
+  EXPECT_EQ(IndexOf(tree.Path(QStringLiteral("new"))), 4);
+  EXPECT_EQ(drives.currentIndex(), IndexOf(tree.Path(QStringLiteral("usb"))));
+  EXPECT_EQ(failures, QStringList());
+  EXPECT_EQ(GetCurrentDir(), tree.Path(QStringLiteral("usb")));
+  drives.hidePopup();
 }
 
 TEST_F(DriveComboTest, AChangeOfDriveEntersItAndPassesItOn) {

@@ -184,6 +184,17 @@ TEST_F(FileListTest, FileNameIsEmptyAfterEveryRefillUntilAnEntryIsSelected) {
   EXPECT_EQ(list.FileName(), tree.Path(QStringLiteral("Music/a.mp3")));
 }
 
+TEST_F(FileListTest, TheFirstArrowKeyAfterARefillSelectsTheFirstEntry) {
+  tree.Make({QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
+  List(tree.Path());
+  QSignalSpy change(&list, &FileListBox::Change);
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(list.FileName(), tree.Path(QStringLiteral("a.mp3")));
+  QTest::keyClick(&list, Qt::Key_Down);
+  EXPECT_EQ(list.FileName(), tree.Path(QStringLiteral("b.mp3")));
+  EXPECT_EQ(change.count(), 2);
+}
+
 TEST_F(FileListTest, FileNameInTheRootHasOneSeparator) {
   QTemporaryFile file(QStringLiteral("/tirvo-root-XXXXXX.mp3"));
   if (!file.open()) GTEST_SKIP() << "the root folder takes no files from this user";
