@@ -70,6 +70,8 @@ std::vector<Level> LevelsOf(const QString& folder) {
 DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
   setItemDelegate(new IndentDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // All lines are as high as the first; a folder of thousands of subfolders lays out at once.
+  setUniformItemSizes(true);
   connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::OpenLine);
 }
 
