@@ -49,6 +49,10 @@ struct EnablingCase {
   bool enabled;
 };
 
+void PrintTo(const EnablingCase& enabling, std::ostream* out) {
+  PrintTo(enabling.files, out);
+}
+
 class EnablingTest : public BrowserFormTest, public testing::WithParamInterface<EnablingCase> {};
 
 TEST_P(EnablingTest, ThePlayButtonsFollowTheList) {
@@ -112,6 +116,10 @@ struct RefusalCase {
   bool asOrdinaryUser;
   const char* box;
 };
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out) {
+  *out << refusal.what;
+}
 
 void RemoveFolder(const QString& path) {
   QDir(path).removeRecursively();

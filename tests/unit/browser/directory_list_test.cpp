@@ -87,6 +87,11 @@ struct GestureCase {
   bool opens;
 };
 
+void PrintTo(const GestureCase& gesture, std::ostream* out) {
+  const char* const names[] = {"single click", "double-click", "Enter"};
+  *out << names[static_cast<int>(gesture.gesture)];
+}
+
 class GestureTest : public DirectoryListTest, public testing::WithParamInterface<GestureCase> {};
 
 TEST_P(GestureTest, OnlyADoubleClickOrEnterOpensALine) {

@@ -25,6 +25,10 @@ struct VolumesCase {
   QStringList drives;
 };
 
+void PrintTo(const VolumesCase& volumes, std::ostream* out) {
+  *out << volumes.what;
+}
+
 class VolumesTest : public testing::TestWithParam<VolumesCase> {};
 
 TEST_P(VolumesTest, KeepsTheRootAndRealFileSystems) {
@@ -80,6 +84,10 @@ struct DriveOfCase {
   const char* folder;
   const char* drive;
 };
+
+void PrintTo(const DriveOfCase& folder, std::ostream* out) {
+  *out << folder.folder;
+}
 
 class DriveOfTest : public testing::TestWithParam<DriveOfCase> {};
 

@@ -41,6 +41,10 @@ struct ListingCase {
   QStringList listed;
 };
 
+void PrintTo(const ListingCase& listing, std::ostream* out) {
+  *out << listing.what;
+}
+
 class ListingTest : public FileListTest, public testing::WithParamInterface<ListingCase> {};
 
 TEST_P(ListingTest, ListsTheMatchingFilesInOrder) {
