@@ -47,23 +47,18 @@ def vertical_gradient(name, top, bottom):
 def glyph(kind, dx=0.0, dy=0.0):
     """The black sign of a face, with a faint light edge below it (embossed)."""
     if kind == "play":
-        shape = '<path d="M55 43 L55 97 L101 70 Z" stroke-linejoin="round" stroke-width="5" {paint}/>'
+        # The stroke in the fill colour rounds the triangle's corners.
+        shape = '<path d="M55 43 L55 97 L101 70 Z" stroke="{c}" stroke-width="5" stroke-linejoin="round" fill="{c}"/>'
     elif kind == "pause":
         shape = (
-            '<rect x="47" y="44" width="16" height="52" rx="3" {paint}/>'
-            '<rect x="77" y="44" width="16" height="52" rx="3" {paint}/>'
+            '<rect x="47" y="44" width="16" height="52" rx="3" fill="{c}"/>'
+            '<rect x="77" y="44" width="16" height="52" rx="3" fill="{c}"/>'
         )
     else:
-        shape = '<rect x="46" y="46" width="48" height="48" rx="4" {paint}/>'
-    light = shape.format(paint='fill="#ffffff" stroke="#ffffff" opacity="0.55"')
-    ink = shape.format(paint=f'fill="{GLYPH_INK}" stroke="{GLYPH_INK}"')
-    # Rect strokes would fatten the bars; only the triangle gets its rounding stroke.
-    if kind != "play":
-        light = light.replace(' stroke="#ffffff"', "")
-        ink = ink.replace(f' stroke="{GLYPH_INK}"', "")
+        shape = '<rect x="46" y="46" width="48" height="48" rx="4" fill="{c}"/>'
     return (
-        f'<g transform="translate({dx} {dy + 1.5})">{light}</g>'
-        f'<g transform="translate({dx} {dy})">{ink}</g>'
+        f'<g transform="translate({dx} {dy + 1.5})" opacity="0.55">{shape.format(c="#ffffff")}</g>'
+        f'<g transform="translate({dx} {dy})">{shape.format(c=GLYPH_INK)}</g>'
     )
 
 
@@ -122,7 +117,7 @@ def power_symbol(cx, cy, r, width, colour, extra=""):
 
 
 def power_button(lit):
-    ring = "#39d24f" if lit else "#8c8c8c"
+    ring = "#39d24f"  # the light around the cap when lit
     sign = "#2bea4a" if lit else "#555555"
     cap_mid, cap_edge = ("#d6ecd8", "#98a89a") if lit else ("#d2d2d2", "#9d9d9d")
     defs = (

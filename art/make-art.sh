@@ -12,9 +12,10 @@ trap 'rm -rf "$tmp"' EXIT
 
 python3 "$art/draw.py" "$tmp"
 
-# render SVG WIDTH HEIGHT: rasterise a drawing, stretched to exactly that size.
+# render DRAWING NAME WIDTH HEIGHT: rasterise DRAWING.svg into NAME.png,
+# stretched to exactly that size (the drawings do not keep their aspect).
 render() {
-    rsvg-convert --width "$2" --height "$3" --output "$tmp/$1.png" "$tmp/$1.svg"
+    rsvg-convert --width "$3" --height "$4" --output "$tmp/$2.png" "$tmp/$1.svg"
 }
 
 # jpeg NAME OUT [progressive]: opaque JPEG, no metadata.
@@ -22,44 +23,53 @@ jpeg() {
     interlace=None
     [ "${3:-}" = progressive ] && interlace=JPEG
     "$convert" "$tmp/$1.png" -background '#dcdcdc' -flatten -strip \
-        -sampling-factor 2x2 -quality 90 -interlace "$interlace" "$2"
+        -type TrueColor -sampling-factor 2x2 -quality 90 -interlace "$interlace" "$2"
 }
 
-# png NAME OUT [adam7]: 8-bit RGBA PNG without date chunks, best compression.
+# png NAME OUT [adam7|palette]: PNG with alpha, no date chunks. By default and
+# with adam7 it is 8-bit RGBA; palette quantises to 256 colours (alpha kept in
+# the palette), which keeps the small skins at a few KiB with no visible loss.
 png() {
-    interlace=None
-    [ "${3:-}" = adam7 ] && interlace=PNG
-    "$convert" "$tmp/$1.png" -strip -define png:exclude-chunks=date,time \
-        -define png:color-type=6 -define png:bit-depth=8 \
-        -define png:compression-level=9 -define png:compression-filter=5 \
-        -interlace "$interlace" "$2"
+    case "${3:-}" in
+    palette)
+        "$convert" "$tmp/$1.png" -strip -define png:exclude-chunks=date,time \
+            -dither None -colors 256 -define png:compression-level=9 "$2"
+        ;;
+    *)
+        interlace=None
+        [ "${3:-}" = adam7 ] && interlace=PNG
+        "$convert" "$tmp/$1.png" -strip -define png:exclude-chunks=date,time \
+            -define png:color-type=6 -define png:bit-depth=8 \
+            -define png:compression-level=9 -interlace "$interlace" "$2"
+        ;;
+    esac
 }
 
 mkdir -p "$root/Buttons" "$root/src/res"
 
 # Skins: square, shown stretched to 70x70, 44x44 and 29x28.
 for glyph in Play Pause Stop; do
-    lower=$(echo "$glyph" | tr 'A-Z' 'a-z')
+    lower=$(echo "$glyph" | tr '[:upper:]' '[:lower:]')
     for state in up down mmove; do
-        render "skin-$lower-$state" 140 140
+        render "skin-$lower-$state" "skin-$lower-$state" 140 140
         jpeg "skin-$lower-$state" "$root/Buttons/$glyph $state.jpg"
     done
 done
 for state in on off; do
-    render "power-$state" 140 140
-    png "power-$state" "$root/Buttons/power $state.png"
+    render "power-$state" "power-$state" 140 140
+    png "power-$state" "$root/Buttons/power $state.png" palette
 done
 
 # Built-in pictures of the layout, shown until the first skin is loaded.
-rsvg-convert --width 208 --height 197 --output "$tmp/play.png" "$tmp/skin-play-up.svg"
+render skin-play-up play 208 197
 jpeg play "$root/src/res/play.jpg" progressive
-rsvg-convert --width 200 --height 200 --output "$tmp/stop.png" "$tmp/skin-stop-up.svg"
+render skin-stop-up stop 200 200
 jpeg stop "$root/src/res/stop.jpg" progressive
-rsvg-convert --width 860 --height 900 --output "$tmp/power.png" "$tmp/power-off.svg"
+render power-off power 860 900
 png power "$root/src/res/power.png" adam7
 
 # Window icon and the executable's icon: one drawing, two sizes.
-render icon 128 128
+render icon icon 128 128
 png icon "$root/src/res/icon.png"
-rsvg-convert --width 32 --height 32 --output "$tmp/icon-32.png" "$tmp/icon.svg"
+render icon icon-32 32 32
 png icon-32 "$root/src/res/icon-32.png"

@@ -28,7 +28,11 @@ void SetRange(TSpinEdit* spin, int minValue, int maxValue, int value) {
 }
 }  // namespace
 
+// The pictures live in the static library, whose resources are not registered by themselves.
+static void RegisterBuiltInPictures() { Q_INIT_RESOURCE(Unit1); }
+
 void TForm1::ApplyDesignValues() {
+  RegisterBuiltInPictures();
   setFixedSize(685, 608);
   setFont(Tahoma(11));
   setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));

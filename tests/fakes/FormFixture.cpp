@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -14,7 +15,19 @@ FormFixture::FormFixture() {
     return std::unique_ptr<MediaDevice>(std::move(device));
   };
   form = std::make_unique<TForm1>(Services{factory, power, clock, messages});
+  UseOwnSkins();
+  // The start folder is the system drive's root, whose files the tests do not control.
+  ui().DirectoryListBox1->SetDirectory(empty_.path());
+}
+
+void FormFixture::UseOwnSkins() {
   form->ApplicationPath = QDir::toNativeSeparators(app_.path()) + QDir::separator();
+}
+
+void FormFixture::Show() {
+  form->show();
+  QApplication::processEvents();
+  UseOwnSkins();
 }
 
 FormFixture::~FormFixture() {
@@ -39,4 +52,13 @@ void FormFixture::RemoveSkin(const QString& name) {
 
 QImage FormFixture::SkinImage(const QString& name) const {
   return QImage(Skin(name));
+}
+
+void FormFixture::Tick(QTimer& timer) {
+  QMetaObject::invokeMethod(&timer, "timeout");
+}
+
+void FormFixture::EndTrack() {
+  SetDevice().FinishTrack();
+  Tick(form->Timer1);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <QTest>
 #include "FakeMediaDevice.h"
 #include "FakeServices.h"
 #include "QtPrinters.h"
@@ -17,8 +18,12 @@
 class FormFixture : public testing::Test {
  protected:
   FormFixture();
+  // Points the window at the fixture's own copy of the skin pictures.
+  void UseOwnSkins();
   ~FormFixture() override;
 
+  // Shows the window; its first activation is over when this returns.
+  void Show();
   // Creates empty files with these names in the music folder and lists that folder.
   void ListFiles(const QStringList& names);
   QString MusicDir() const { return music_.path(); }
@@ -27,6 +32,13 @@ class FormFixture : public testing::Test {
   void RemoveSkin(const QString& name);
   // The picture a picture control would show after loading this skin picture.
   QImage SkinImage(const QString& name) const;
+
+  // Runs a timer's handler as its tick does, inside the window's exception barrier.
+  static void Tick(QTimer& timer);
+  // A click on a picture button as the mouse gives it, through the barrier.
+  static void Click(TImage* image) { emit image->Click(); }
+  // The set player's track plays to its end and Timer1 ticks.
+  void EndTrack();
 
   FakeMediaDevice& SetDevice() { return *devices_.at(0); }
   FakeMediaDevice& PreviewDevice() { return *devices_.at(1); }
@@ -38,5 +50,6 @@ class FormFixture : public testing::Test {
   std::vector<FakeMediaDevice*> devices_;
   QTemporaryDir app_;
   QTemporaryDir music_;
+  QTemporaryDir empty_;
   std::unique_ptr<TForm1> form;
 };

@@ -17,9 +17,9 @@ int TSpinEdit::Value() const {
   return ok ? value : minValue_;
 }
 
-void TSpinEdit::SetValue(int value) {
-  lineEdit()->setText(QString::number(value));
-}
+void TSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
+
+void TSpinEdit::SetValue(int value) { SetText(QString::number(value)); }
 
 int TSpinEdit::Clamped(int value) const {
   return std::clamp(value, minValue_, maxValue_);

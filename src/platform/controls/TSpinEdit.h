@@ -20,6 +20,8 @@ class TSpinEdit : public QAbstractSpinBox {
   void SetMinValue(int value) { minValue_ = value; }
   int MaxValue() const { return maxValue_; }
   void SetMaxValue(int value) { maxValue_ = value; }
+  // The box's text, as typed or set.
+  void SetText(const QString& text);
   int Value() const;
   void SetValue(int value);
 

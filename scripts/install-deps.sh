@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (and, with --test, testing) the player needs.
+# Does nothing when they are all there already.
+set -euo pipefail
+
+packages=(
+  g++ cmake make pkg-config git
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
+  fonts-wine
+)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    ffmpeg sox python3 python3-dbus dbus-daemon
+    xvfb xauth xdotool pulseaudio pulseaudio-utils
+    g++-mingw-w64-x86-64
+  )
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
