@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Checks for the end-to-end test, from outside the player.
+
+  e2e_check.py tones RAW RATE MARK_BYTES   what the sound server's monitor heard
+  e2e_check.py same A B                    two screen grabs (raw rgb24) show the same picture
+
+tones: RAW is mono s16le at RATE recorded from the null sink's monitor; MARK_BYTES is the size
+the recording had when logind received Suspend. It prints the tones heard, in order, and fails
+unless they are 440 Hz then 660 Hz, each about as long as its file, with the suspend request
+after the end of the second and nothing heard after it.
+same: fails when more than a few colour values differ clearly, so a shown text or picture
+counts and a slightly different decoding of the same picture does not.
+"""
+import array
+import math
+import sys
+
+FRAME_S = 0.04
+PITCHES = (440, 660, 880)
+EXPECTED = [440, 660]
+TONE_S = 1.5
+SHADE_TOLERANCE = 48  # of 255, per colour channel
+SILENCE_RMS = 300  # of 32767; the tones are recorded at about a third of full scale
+MIN_RUN_FRAMES = 3  # shorter runs are the edges of a tone or a glitch of the output
+
+
+def goertzel_power(frame, rate, freq):
+    coeff = 2.0 * math.cos(2.0 * math.pi * freq / rate)
+    s1 = s2 = 0.0
+    for x in frame:
+        s1, s2 = x + coeff * s1 - s2, s1
+    return s1 * s1 + s2 * s2 - coeff * s1 * s2
+
+
+def classify(frame, rate):
+    """0 for silence, the pitch of a clean tone, or -1 for any other sound."""
+    energy = sum(x * x for x in frame)
+    if math.sqrt(energy / len(frame)) < SILENCE_RMS:
+        return 0
+    powers = sorted((goertzel_power(frame, rate, p), p) for p in PITCHES)
+    # A pure tone at a probed pitch holds nearly all the frame's energy in its bin.
+    share = powers[-1][0] / (len(frame) / 2 * energy)
+    if share < 0.5 or powers[-1][0] < 4 * powers[-2][0]:
+        return -1
+    return powers[-1][1]
+
+
+def runs_of(labels):
+    runs = []  # [label, first frame, frame count]
+    for i, label in enumerate(labels):
+        if runs and runs[-1][0] == label:
+            runs[-1][2] += 1
+        else:
+            runs.append([label, i, 1])
+    return runs
+
+
+def tones_heard(samples, rate):
+    """Tones as [pitch, start s, end s], short glitches dropped and their halves joined."""
+    n = int(rate * FRAME_S)
+    labels = [classify(samples[i:i + n], rate) for i in range(0, len(samples) - n + 1, n)]
+    tones = []
+    for label, first, count in runs_of(labels):
+        if label <= 0 or count < MIN_RUN_FRAMES:
+            continue
+        start, end = first * FRAME_S, (first + count) * FRAME_S
+        if tones and tones[-1][0] == label and start - tones[-1][2] < 0.3:
+            tones[-1][2] = end
+        else:
+            tones.append([label, start, end])
+    return tones, labels
+
+
+def check_tones(path, rate, mark_bytes):
+    samples = array.array("h")
+    with open(path, "rb") as f:
+        samples.frombytes(f.read())
+    if sys.byteorder != "little":
+        samples.byteswap()
+    seconds = len(samples) / rate
+    mark = mark_bytes / 2 / rate
+    tones, labels = tones_heard(samples, rate)
+    print(f"recorded {seconds:.2f} s; suspend requested at {mark:.2f} s")
+    for pitch, start, end in tones:
+        print(f"  {pitch} Hz from {start:.2f} s to {end:.2f} s")
+    faults = []
+    if [t[0] for t in tones] != EXPECTED:
+        faults.append(f"heard {[t[0] for t in tones]} Hz, expected {EXPECTED} Hz in that order")
+    else:
+        for pitch, start, end in tones:
+            if not TONE_S - 0.3 <= end - start <= TONE_S + 0.6:
+                faults.append(f"{pitch} Hz lasted {end - start:.2f} s, its file {TONE_S} s")
+        gap = tones[1][1] - tones[0][2]
+        if gap > 1.2:
+            faults.append(f"{gap:.2f} s of silence between the tracks")
+        # The suspend comes at the first tick after the end, and the recording lags a little.
+        end = tones[1][2]
+        if not end - 0.3 <= mark <= end + 2.5:
+            faults.append(f"suspend at {mark:.2f} s, the second track ended at {end:.2f} s")
+    frame_of_mark = int(mark / FRAME_S) + 2
+    if any(label != 0 for label in labels[frame_of_mark:]):
+        faults.append("sound after the suspend request")
+    if seconds < mark + 0.5:
+        faults.append("the recording stops too soon after the suspend request")
+    for fault in faults:
+        print("FAULT: " + fault)
+    return not faults
+
+
+def check_same(path_a, path_b):
+    with open(path_a, "rb") as f:
+        a = f.read()
+    with open(path_b, "rb") as f:
+        b = f.read()
+    if len(a) != len(b) or not a:
+        print(f"grabs of {len(a)} and {len(b)} bytes")
+        return False
+    # Small shifts of shade come from decoding the same artwork from another file.
+    differing = sum(1 for i in range(len(a)) if abs(a[i] - b[i]) > SHADE_TOLERANCE)
+    return differing <= 12
+
+
+def main(argv):
+    if len(argv) == 5 and argv[1] == "tones":
+        return 0 if check_tones(argv[2], int(argv[3]), int(argv[4])) else 1
+    if len(argv) == 4 and argv[1] == "same":
+        return 0 if check_same(argv[2], argv[3]) else 1
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
