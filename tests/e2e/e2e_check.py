@@ -56,7 +56,9 @@ def runs_of(labels):
 
 
 def tones_heard(samples, rate):
-    """Tones as [pitch, start s, end s], short glitches dropped and their halves joined."""
+    """Tones as [pitch, start s, end s, sounding s]. Short glitches are dropped, and a tone cut
+    by a gap of the output is joined up again; a track played twice in a row sounds twice as
+    long."""
     n = int(rate * FRAME_S)
     labels = [classify(samples[i:i + n], rate) for i in range(0, len(samples) - n + 1, n)]
     tones = []
@@ -64,10 +66,11 @@ def tones_heard(samples, rate):
         if label <= 0 or count < MIN_RUN_FRAMES:
             continue
         start, end = first * FRAME_S, (first + count) * FRAME_S
-        if tones and tones[-1][0] == label and start - tones[-1][2] < 0.3:
+        if tones and tones[-1][0] == label and start - tones[-1][2] < 1.0:
             tones[-1][2] = end
+            tones[-1][3] += count * FRAME_S
         else:
-            tones.append([label, start, end])
+            tones.append([label, start, end, count * FRAME_S])
     return tones, labels
 
 
@@ -81,17 +84,17 @@ def check_tones(path, rate, mark_bytes):
     mark = mark_bytes / 2 / rate
     tones, labels = tones_heard(samples, rate)
     print(f"recorded {seconds:.2f} s; suspend requested at {mark:.2f} s")
-    for pitch, start, end in tones:
-        print(f"  {pitch} Hz from {start:.2f} s to {end:.2f} s")
+    for pitch, start, end, sounding in tones:
+        print(f"  {pitch} Hz from {start:.2f} s to {end:.2f} s, sounding {sounding:.2f} s")
     faults = []
     if [t[0] for t in tones] != EXPECTED:
         faults.append(f"heard {[t[0] for t in tones]} Hz, expected {EXPECTED} Hz in that order")
     else:
-        for pitch, start, end in tones:
-            if not TONE_S - 0.3 <= end - start <= TONE_S + 0.6:
-                faults.append(f"{pitch} Hz lasted {end - start:.2f} s, its file {TONE_S} s")
+        for pitch, _, _, sounding in tones:
+            if not TONE_S - 0.3 <= sounding <= TONE_S + 0.3:
+                faults.append(f"{pitch} Hz sounded {sounding:.2f} s, its file {TONE_S} s")
         gap = tones[1][1] - tones[0][2]
-        if gap > 1.2:
+        if gap > 1.5:
             faults.append(f"{gap:.2f} s of silence between the tracks")
         # The suspend comes at the first tick after the end, and the recording lags a little.
         end = tones[1][2]

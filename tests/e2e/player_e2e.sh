@@ -70,14 +70,19 @@ fail() {
   exit 1
 }
 
-# await SECONDS WHAT COMMAND...: polls the command every 0.1 s until it succeeds.
-await() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
+# within SECONDS COMMAND...: polls the command every 0.1 s; false if it never succeeds.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@"; do
-    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
+}
+
+# await SECONDS WHAT COMMAND...: the same, failing the test when time runs out.
+await() {
+  within "$1" "${@:3}" || fail "timed out waiting for $2"
 }
 
 # spawn NAME COMMAND...: starts the command in the background, its output in NAME.out and .err.
@@ -164,21 +169,34 @@ click() {
   xdotool mousemove --window "$window" --sync "$1" "$2" click 1
 }
 
-# Opens a folder level by level: the name of each level typed into the folder list selects
-# its line, and Enter opens it. The player's current directory follows the listed folder.
-open_folder() {
+# Opens a folder from the root, level by level: the name of each level typed into the folder
+# list selects its line, and Enter opens it. The player's current directory follows the listed
+# folder. False when a level does not open, as when a line other than the named one was found.
+open_path() {
   local path="" part
   local -a parts
   IFS=/ read -r -a parts <<<"${1#/}"
-  click 560 343 # the folder list's first line, which a single click only selects
+  # Keys typed within Qt's keyboard input interval (400 ms) extend the previous search.
+  sleep 0.5
+  xdotool key Home Return # the root line
+  within 10 at_folder / || return 1
   for part in "${parts[@]}"; do
     path+="/$part"
-    # Keys typed within Qt's keyboard input interval (400 ms) extend the previous search.
     sleep 0.5
     xdotool type --delay 40 "$part"
     xdotool key Return
-    await 10 "the folder list to open $path" at_folder "$path"
+    within 10 at_folder "$path" || return 1
   done
+}
+
+open_folder() {
+  local attempt
+  click 560 343 # a line of the folder list, which a single click only selects
+  for attempt in 1 2 3; do
+    open_path "$1" && return
+    say "the folder list stands on $(readlink "/proc/$player_pid/cwd"); again from the root"
+  done
+  fail "could not open $1 in the folder list"
 }
 
 # grab NAME LEFT TOP WIDTH HEIGHT: the pixels of a rectangle of the client area, as raw rgb24.
@@ -246,7 +264,7 @@ xdotool mousemove --window "$window" --sync 145 98 # away from every control
 grab_rest
 
 spawn capture parec -d e2e.monitor --raw --format=s16le --channels=1 --rate="$rate" \
-  --latency-msec=20
+  --latency-msec=50
 parec_pid=${pids[-1]}
 await 10 "the recording to start" capture_grows
 say "recording; starting the set"
