@@ -39,10 +39,13 @@ say() {
 
 cleanup() {
   local pid i
+  local -a live
+  # Only the processes still running: the id of one that has ended may belong to another.
+  mapfile -t live < <(jobs -pr)
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
+    [[ " ${live[*]} " == *" ${pids[i]} "* ]] && kill "${pids[i]}" 2>/dev/null
   done
-  for pid in "${pids[@]}"; do
+  for pid in "${live[@]}"; do
     # A process that ignores the request is killed after two seconds.
     for _ in {1..20}; do
       kill -0 "$pid" 2>/dev/null || break
@@ -121,7 +124,8 @@ start_display() {
     3>"$work/display" >"$work/xvfb.out" 2>"$work/xvfb.err" &
   pids+=($!)
   await 20 "Xvfb" test -s "$work/display"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
 }
 
 start_sound_server() {
@@ -148,18 +152,21 @@ start_player() {
   XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=pulseaudio NO_AT_BRIDGE=1 \
     spawn player "$player"
   player_pid=${pids[-1]}
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$player_pid" --name Tirvo |
-    head -n 1) || true
-  [[ -n "$window" ]] || fail "the player's window did not show"
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  window_x=$X
-  window_y=$Y
+  await 30 "the player's window" find_window
+  window_x=$(window_geometry X)
+  window_y=$(window_geometry Y)
   await 10 "the browser to stand on /" at_folder /
 }
 
-window_height() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  echo "$HEIGHT"
+find_window() {
+  running "$player_pid" || fail "the player ended at start"
+  window=$(xdotool search --onlyvisible --pid "$player_pid" --name Tirvo | head -n 1) || true
+  [[ -n "$window" ]]
+}
+
+# window_geometry X|Y|WIDTH|HEIGHT: where the window stands, in pixels.
+window_geometry() {
+  xdotool getwindowgeometry --shell "$window" | sed -n "s/^$1=//p"
 }
 
 at_folder() { [[ $(readlink "/proc/$player_pid/cwd") == "$1" ]]; }
@@ -190,9 +197,8 @@ open_path() {
 }
 
 open_folder() {
-  local attempt
   click 560 343 # a line of the folder list, which a single click only selects
-  for attempt in 1 2 3; do
+  for _ in 1 2 3; do
     open_path "$1" && return
     say "the folder list stands on $(readlink "/proc/$player_pid/cwd"); again from the root"
   done
@@ -239,7 +245,7 @@ window_shows() {
   [[ -z "$unfit" ]]
 }
 
-capture_size() { stat -c %s "$work/capture.out"; }
+capture_size() { stat -c %s "$work/capture.out" 2>/dev/null || echo 0; }
 capture_grows() { (($(capture_size) > 0)); }
 
 say "work folder $work"
@@ -272,7 +278,7 @@ say "recording; starting the set"
 click 43 56 # the Play picture
 xdotool mousemove --window "$window" --sync 145 98
 await 10 "the window to show a running set" window_shows running
-height=$(window_height)
+height=$(window_geometry HEIGHT)
 ((height <= 320)) || fail "the window did not collapse (height $height)"
 say "set running, window collapsed to $height"
 
@@ -293,8 +299,8 @@ echo "--- logind calls"
 cat "$work/logind.log"
 python3 "$checks" tones "$work/capture.out" "$rate" "$mark" || fail "wrong sound"
 [[ $(grep_log $'Suspend\tfalse') -eq 1 ]] || fail "Suspend(false) not received exactly once"
-[[ $(grep -c -e '^Inhibit' "$work/logind.log") -eq 2 ]] ||
-  fail "expected one Inhibit and its release"
+[[ $(grep -c -e $'^Inhibit\t' "$work/logind.log") -eq 1 ]] || fail "not one Inhibit"
+[[ $(grep_log $'InhibitReleased\t1') -eq 1 ]] || fail "the inhibitor not released once"
 [[ $(grep -c -v -e '^Inhibit' -e $'^Suspend\tfalse$' "$work/logind.log") -eq 0 ]] ||
   fail "logind received other calls"
 say "passed"
