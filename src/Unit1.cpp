@@ -95,6 +95,10 @@ void TForm1::WirePower() {
 
 void TForm1::WireBrowser() {
   Bind(FileListBox1, &FileListBox::Change, &TForm1::FileListBox1Change);
+  // Opening a folder and choosing a drive are the controls' own actions; they can fail.
+  const auto barrier = [this](const std::function<void()>& action) { Dispatch(action); };
+  DirectoryListBox1->SetGuard(barrier);
+  DriveComboBox1->SetGuard(barrier);
 }
 
 void TForm1::FormCreate() {

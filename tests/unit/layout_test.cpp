@@ -71,7 +71,9 @@ TEST_F(LayoutTest, EveryControlStandsWhereTheLayoutPutsItWithItsTextAndState) {
     const QString parent = QString::fromLatin1(control.parent);
     EXPECT_EQ(widget->parentWidget()->objectName(), parent.isEmpty() ? "TForm1" : parent);
     EXPECT_EQ(widget->pos(), control.geometry.topLeft());
-    if (control.geometry.width() > 0) EXPECT_EQ(widget->size(), control.geometry.size());
+    if (control.geometry.width() > 0) {
+      EXPECT_EQ(widget->size(), control.geometry.size());
+    }
     EXPECT_EQ(TextOf(widget), QString::fromUtf8(control.text));
     EXPECT_EQ(widget->isEnabled(), control.enabled);
     EXPECT_EQ(widget->isHidden(), control.hidden);

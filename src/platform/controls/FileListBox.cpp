@@ -1,10 +1,39 @@
 #include "FileListBox.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <vector>
+
+#include "CurrentDir.h"
+#include "FileMask.h"
+#include "FolderReader.h"
+#include "rtl/Exceptions.h"
+
+namespace {
+
+constexpr int kRowHeight = 13;
+
+// Rows of the layout's fixed height, whatever the font.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight};
+  }
+};
+
+}  // namespace
 
 FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStringListModel(this)) {
   setModel(model_);
+  setItemDelegate(new RowDelegate(this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Every row has the same height, so a list of tens of thousands of entries lays out at once.
+  setUniformItemSizes(true);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListBox::Change);
   connect(this, &QListView::doubleClicked, this, &FileListBox::DblClick);
 }
 
@@ -13,23 +42,49 @@ int FileListBox::Count() const {
 }
 
 QString FileListBox::Item(int index) const {
-  return model_->stringList().value(index);
+  return model_->index(index).data().toString();
 }
 
 QString FileListBox::FileName() const {
-  const QModelIndex current = selectionModel()->currentIndex();
-  if (!current.isValid()) return {};
-  return QDir(directory_).filePath(current.data().toString());
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) return {};
+  const QChar separator = QDir::separator();
+  const QString folder = directory_.endsWith(separator) ? directory_ : directory_ + separator;
+  return folder + selected.first().data().toString();
 }
 
 void FileListBox::SetDirectory(const QString& directory) {
-  if (directory == directory_) return;
-  directory_ = directory;
+  if (SameFileName(directory, directory_)) return;
+  SetCurrentDir(directory);
+  directory_ = GetCurrentDir();
   Refill();
 }
 
+void FileListBox::SetMask(const QString& mask) {
+  if (mask == mask_) return;
+  mask_ = mask;
+  if (!directory_.isEmpty()) Refill();
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+  const bool step = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+  if (step && !selectionModel()->hasSelection() && currentIndex().isValid()) {
+    selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+    event->accept();
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
 void FileListBox::Refill() {
-  QDir::setCurrent(directory_);
-  model_->setStringList(QDir(directory_).entryList(mask_.split(u';'), QDir::Files, QDir::Name));
+  SetCurrentDir(directory_);
+  const FileMask mask(mask_);
+  std::vector<SortName> names;
+  const int error = ReadFolder(directory_, EntryKind::File, [&](const QString& name) {
+    const QString key = FoldCase(name);
+    for (int pieces = mask.Matches(key); pieces > 0; --pieces) names.push_back({key, name});
+  });
+  model_->setStringList(SortedIgnoringCase(names));
   emit Change();
+  if (error != 0) throw InOutError(error);
 }

@@ -5,32 +5,52 @@
 
 class QStringListModel;
 
-// The file list: the files of one folder that match a mask, as bare names in alphabetical
-// order, single selection.
+// The file list: the files of one folder that match a mask, as bare names in alphabetical order
+// with letter case ignored, single selection. Reading a folder also makes it the process's
+// current directory, so the entries resolve by their bare names.
 class FileListBox : public QListView {
   Q_OBJECT
 
  public:
   explicit FileListBox(QWidget* parent = nullptr);
 
-  // Number of entries and entry i (0-based), a bare file name.
+  // Number of entries and entry i (0-based), a bare file name; "" outside the list.
   int Count() const;
   QString Item(int index) const;
-  // Full path of the selected entry, or "" when none is selected.
+  // Full path of the selected entry: the folder, a separator unless the folder ends in one, and
+  // the entry. "" when none is selected, as after every refill.
   QString FileName() const;
 
+  // The listed folder as the operating system reports it, "" until one is set.
   QString Directory() const { return directory_; }
-  // Passes a folder to the list: nothing when it is the listed one, else reads it.
+  // Passes a folder to the list: nothing when it is the listed one (compared as file names).
+  // Otherwise makes it the current directory, takes the folder as the system then reports it,
+  // and refills the list. Raises EInOutError when the folder cannot be entered, leaving list,
+  // folder and current directory as they were.
   void SetDirectory(const QString& directory);
+
+  // Wildcard pieces separated by ";", letter case ignored. Setting another mask refills the
+  // list of a listed folder.
   QString Mask() const { return mask_; }
-  void SetMask(const QString& mask) { mask_ = mask; }
+  void SetMask(const QString& mask);
 
  signals:
-  // After every refill and every move of the selection to another entry.
+  // After every refill, and whenever the selection moves to another entry; a click on the entry
+  // already selected raises nothing.
   void Change();
+  // A double-click on an entry.
   void DblClick();
 
+ protected:
+  // With no entry selected, the first arrow key selects the entry that has the focus (the
+  // first one) rather than moving past it.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  // Makes the listed folder the current directory, then lists its files that the mask matches
+  // (a file twice when two pieces match it), with none selected, and raises Change. Raises
+  // EInOutError when the folder cannot be entered (nothing changed) or read to its end (the
+  // list then holds what was read, and Change has been raised).
   void Refill();
 
   QStringListModel* model_;

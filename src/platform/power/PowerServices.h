@@ -4,5 +4,6 @@
 
 #include "PowerService.h"
 
-// The power service of the platform the program runs on.
+// The power service of the platform the program runs on: the Win32 services on Windows, logind
+// on the system bus elsewhere. Makes no request yet. Never raises.
 std::unique_ptr<PowerService> CreatePowerService();

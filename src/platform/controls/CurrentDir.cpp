@@ -1,0 +1,56 @@
+#include "CurrentDir.h"
+
+#include "rtl/Exceptions.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <vector>
+#else
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <climits>
+#include <vector>
+#endif
+
+#ifdef _WIN32
+
+void SetCurrentDir(const QString& path) {
+  if (!SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(path.utf16())))
+    throw InOutError(static_cast<int>(GetLastError()));
+}
+
+QString GetCurrentDir() {
+  const DWORD size = GetCurrentDirectoryW(0, nullptr);
+  std::vector<wchar_t> buffer(size + 1);
+  const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+  if (length == 0) throw InOutError(static_cast<int>(GetLastError()));
+  return QString::fromWCharArray(buffer.data(), static_cast<int>(length));
+}
+
+bool SameFileName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+#else
+
+void SetCurrentDir(const QString& path) {
+  if (chdir(QFile::encodeName(path).constData()) != 0) throw InOutError(errno);
+}
+
+QString GetCurrentDir() {
+  std::vector<char> buffer(PATH_MAX);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) throw InOutError(errno);
+    buffer.resize(buffer.size() * 2);
+  }
+  return QFile::decodeName(buffer.data());
+}
+
+bool SameFileName(const QString& a, const QString& b) {
+  return a == b;
+}
+
+#endif
