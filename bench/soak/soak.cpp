@@ -36,7 +36,9 @@ long ResidentKiB() {
 }
 
 qsizetype OpenDescriptors() {
-  return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size();
+  return QDir(QStringLiteral("/proc/self/fd"))
+      .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+      .size();
 }
 
 void Report(const char* when, int track, const QElapsedTimer& elapsed) {
