@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -60,10 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   QString reason;
   const auto song = MidiFile::Parse(bytes, &reason);
-  // Rendering through FluidSynth loads the SoundFont each time; only some inputs pay for it.
+  // Rendering through FluidSynth loads a 6 MB SoundFont each time (most of a second under the
+  // sanitizers); every MIDI input is parsed, one in sixteen (by its contents) also rendered.
   const bool isMidi = MidiFile::LooksLikeMidi(bytes) || path.endsWith(QLatin1String(".mid")) ||
                       path.endsWith(QLatin1String(".midi"));
-  if (isMidi && (data[0] & 0xF0) != 0) return 0;
+  if (isMidi && qHash(bytes) % 16 != 0) return 0;
   try {
     const std::unique_ptr<PcmSource> source = OpenAudioFile(path);
     if (source->FrameCount() < 0 || source->Channels() < 1 || source->Channels() > 2) std::abort();

@@ -29,7 +29,9 @@ void SetRange(TSpinEdit* spin, int minValue, int maxValue, int value) {
 }  // namespace
 
 // The pictures live in the static library, whose resources are not registered by themselves.
-static void RegisterBuiltInPictures() { Q_INIT_RESOURCE(Unit1); }
+static void RegisterBuiltInPictures() {
+  Q_INIT_RESOURCE(Unit1);
+}
 
 void TForm1::ApplyDesignValues() {
   RegisterBuiltInPictures();

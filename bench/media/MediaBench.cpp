@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
     if (argument.rfind("--realtime=", 0) == 0) realtime = std::max(1, std::atoi(argv[i] + 11));
     if (argument.rfind("--data=", 0) == 0) data = argument.substr(7);
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   BenchInputs inputs;
   std::printf("Making the inputs in %s (once; the hour of mp3 takes minutes)...\n", data.c_str());
   std::fflush(stdout);

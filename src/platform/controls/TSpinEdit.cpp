@@ -17,9 +17,13 @@ int TSpinEdit::Value() const {
   return ok ? value : minValue_;
 }
 
-void TSpinEdit::SetText(const QString& text) { lineEdit()->setText(text); }
+void TSpinEdit::SetText(const QString& text) {
+  lineEdit()->setText(text);
+}
 
-void TSpinEdit::SetValue(int value) { SetText(QString::number(value)); }
+void TSpinEdit::SetValue(int value) {
+  SetText(QString::number(value));
+}
 
 int TSpinEdit::Clamped(int value) const {
   return std::clamp(value, minValue_, maxValue_);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "AudioDevice.h"
 #include "AudioFile.h"
+#include "AudioFileErrors.h"
 
 namespace {
 
@@ -23,6 +25,9 @@ AudioFileDevice::~AudioFileDevice() {
 void AudioFileDevice::Open(const QString& path) {
   Close();
   std::unique_ptr<PcmSource> source = OpenAudioFile(path);
+  // Positions are whole milliseconds in an int: about 24 days at most.
+  if (source->FrameCount() / source->SampleRate() >= std::numeric_limits<int>::max() / 1000)
+    throw CannotOpenError(path, QStringLiteral("soubor je příliš dlouhý"));
   output_.Check();
   source_ = std::move(source);
   length_ = static_cast<int>(source_->FrameCount() * 1000 / source_->SampleRate());

@@ -64,6 +64,7 @@ bool FfmpegSource::NextFrame() {
       avcodec_send_packet(stream_->Codec(), nullptr);
       continue;
     }
+    if (firstOffset_ < 0) firstOffset_ = packet_->pos;
     if (mp3_) {
       const std::size_t index = mp3_->PacketAt(packet_->pos);
       if (index < mp3_->PacketCount()) packetSample_ = mp3_->FirstSample(index);
@@ -159,6 +160,11 @@ void FfmpegSource::MeasureLength() {
   firstTimestamp_ = first != AV_NOPTS_VALUE ? first : 0;
   if (stream_->IsPcm() && stream->duration != AV_NOPTS_VALUE) {
     frames_ = av_rescale_q(stream->duration, stream->time_base, {1, rate_});
+    // A file cut short still names its whole length in its header.
+    const int64_t size = avio_size(stream_->Format()->pb);
+    const int align = stream->codecpar->block_align;
+    if (size > 0 && firstOffset_ >= 0 && align > 0)
+      frames_ = std::min(frames_, (size - firstOffset_) / align);
     return;
   }
   int64_t end = stream->duration != AV_NOPTS_VALUE

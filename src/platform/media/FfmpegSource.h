@@ -77,5 +77,6 @@ class FfmpegSource : public PcmSource {
   // Other kinds: the timestamp of the first decoded sample, and where the next frame follows
   // on (nothing after a jump, when only its timestamp tells).
   int64_t firstTimestamp_ = 0;
+  int64_t firstOffset_ = -1;  // where the first packet starts in the file
   std::optional<int64_t> expected_;
 };

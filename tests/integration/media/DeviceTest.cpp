@@ -235,6 +235,11 @@ TEST_F(DeviceTest, MediaPlayerComponent) {
       }
     }
     player.Close();
+    player.SetFileName(Fixture("tone.mid"));
+    player.Open();
+    player.Close();
+    EXPECT_EQ(player.FileName(), Fixture("tone.mid"));
+    EXPECT_EQ(player.Mode(), mpNotReady);
     player.SetFileName(Fixture("tone.wav"));
     player.Open();
     player.Play();

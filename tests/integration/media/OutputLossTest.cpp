@@ -2,6 +2,7 @@
 // mid-play, after which the device stops instead of pretending to play on.
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -27,6 +28,8 @@ class SoundServerTest : public testing::Test {
 
 // The set player and the preview player sound at the same time: the sink hears both tones.
 TEST_F(SoundServerTest, TwoPlayersSoundAtOnce) {
+  if (QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty())
+    GTEST_SKIP() << "parec (pulseaudio-utils) is not installed";
   const QString recording = dir_.filePath(QStringLiteral("sink.raw"));
   server_.Record(recording, 44100);
   AudioFileDevice set;

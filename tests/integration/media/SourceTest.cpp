@@ -47,6 +47,26 @@ INSTANTIATE_TEST_SUITE_P(Files, FfmpegLength,
                                          LengthCase{"chirp.aiff", 0}, LengthCase{"tone.wma", 2},
                                          LengthCase{"chirp.wma", 2}));
 
+// A file cut off in the middle opens, and its length is what it still holds, whatever its
+// header promises.
+TEST(CutOffFile, LengthIsWhatItHolds) {
+  QTemporaryDir dir;
+  for (const char* file : {"tone.wav", "tone.au", "tone.aiff", "tone.wma", "chirp.mp3"}) {
+    SCOPED_TRACE(file);
+    QFile whole(Fixture(file));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString path = dir.filePath(QStringLiteral("cut-") + QString::fromUtf8(file));
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 2));
+    cut.close();
+    const Decoded reference = DecodeWithFfmpeg(path);
+    const auto source = OpenAudioFile(path);
+    EXPECT_NEAR(1000.0 * source->FrameCount() / source->SampleRate(), reference.Milliseconds(), 2);
+    EXPECT_LT(reference.Milliseconds(), 700);
+  }
+}
+
 // The sample-for-sample sound of a run from the start is FFmpeg's own decode.
 TEST(FfmpegSound, ReadGivesTheDecodedSamples) {
   for (const char* file :
