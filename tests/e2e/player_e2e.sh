@@ -9,9 +9,12 @@
 # mouse and keyboard events, it opens that folder in the folder list, makes the set size 2,
 # arms sleep after the set and clicks the Play picture. Checked from outside: the null sink's
 # monitor hears 440 Hz then 660 Hz and never 880 Hz; logind receives Suspend(false) once,
-# after the second tone; the idle inhibitor taken at the start is released; the window shows
-# the counter, the Stop picture and the pause face while playing and is back at rest after
-# the set; the player still runs. Every process started here is ended by its id.
+# after the second tone; the idle inhibitor taken at the start is released; the window collapses
+# and shows the counter, the Stop picture and the pause face while playing, and is back at rest
+# after the set; the player still runs. Every process started here is ended by its id.
+#
+# E2E_KEEP=1 keeps the work folder (tones, recording, screen grabs, logs) afterwards;
+# E2E_SCREENSHOT=FILE.png saves the screen as it was at a failure.
 #
 # Needs xvfb, xdotool, pulseaudio, pulseaudio-utils, dbus-daemon, ffmpeg, sox, python3.
 set -euo pipefail
@@ -54,7 +57,6 @@ cleanup() {
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  # E2E_KEEP=1 keeps the work folder (recording, screen grabs, logs) for a look afterwards.
   [[ -n "${E2E_KEEP:-}" ]] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -63,12 +65,12 @@ trap 'exit 1' INT TERM
 fail() {
   echo "FAIL: $*${unfit:+ (unlike:$unfit)}" >&2
   local log
-  # E2E_SCREENSHOT names a PNG file that keeps what the screen showed at the failure.
   if [[ -n "${E2E_SCREENSHOT:-}" && -n "${DISPLAY:-}" ]]; then
     ffmpeg -nostdin -loglevel error -y -f x11grab -i "$DISPLAY" -frames:v 1 "$E2E_SCREENSHOT" || true
   fi
+  # The sound server's warnings (run as root, no cookie, no session bus) are always there.
   for log in player.err logind.log pulse.err xvfb.err; do
-    [[ -s "$work/$log" ]] && { echo "--- $log" >&2; tail -n 20 "$work/$log" >&2; }
+    [[ -s "$work/$log" ]] && { echo "--- $log" >&2; grep -v '^W: ' "$work/$log" | tail -n 20 >&2; }
   done
   exit 1
 }
