@@ -137,18 +137,38 @@ TEST_F(LayoutTest, OnlyTheThreeHintedControlsShowAHint) {
   EXPECT_EQ(hints, 3);
 }
 
-TEST_F(LayoutTest, TabOrderFollowsTheLayout) {
-  const QStringList expected = {"FileListBox1", "DirectoryListBox1", "DriveComboBox1", "Button17",
-                                "Button3",      "Button4",           "SpinEdit4"};
-  QStringList order;
-  QWidget* widget = ui().FileListBox1;
-  for (int i = 0; i < expected.size(); ++i, widget = widget->nextInFocusChain()) {
-    while (widget->focusPolicy() == Qt::NoFocus || widget->parentWidget() == ui().SpinEdit4)
-      widget = widget->nextInFocusChain();
-    order.append(widget->objectName());
+// The Tab key walks the controls in the layout's order; within a radio group only the checked
+// button is a stop, and hidden controls are none.
+struct TabCase {
+  bool afterTime;
+  QStringList stops;
+};
+
+class TabOrderTest : public FormFixture, public testing::WithParamInterface<TabCase> {};
+
+TEST_P(TabOrderTest, TabWalksTheControlsInLayoutOrder) {
+  Show();
+  ui().RadioButton7->setChecked(GetParam().afterTime);
+  ui().RadioButton6->setChecked(!GetParam().afterTime);
+  ui().FileListBox1->setFocus();
+  QStringList stops;
+  for (qsizetype i = 0; i < GetParam().stops.size() + 1; ++i) {
+    stops << QApplication::focusWidget()->objectName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_EQ(order, expected);
+  EXPECT_EQ(stops, GetParam().stops + QStringList{"FileListBox1"});
 }
+
+const QStringList kStopsBefore = {"FileListBox1", "DirectoryListBox1", "DriveComboBox1", "Button17",
+                                  "Button3",      "Button4",           "SpinEdit4"};
+const QStringList kStopsAfter = {"CheckBox1", "RadioButton1", "RadioButton3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TabOrderTest,
+    testing::Values(TabCase{false, kStopsBefore + QStringList{"RadioButton6"} + kStopsAfter},
+                    TabCase{true, kStopsBefore +
+                                      QStringList{"SpinEdit2", "SpinEdit3", "RadioButton7"} +
+                                      kStopsAfter}));
 
 struct HeightCase {
   int clicks;

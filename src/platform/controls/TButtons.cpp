@@ -7,7 +7,10 @@ TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {
 }
 
 TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
+  setFocusPolicy(Qt::ClickFocus);
   connect(this, &QRadioButton::toggled, this, [this](bool checked) {
+    // Within a group only the checked button is a tab stop.
+    setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
     if (checked) emit Click();
   });
 }

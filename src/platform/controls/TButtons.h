@@ -17,7 +17,8 @@ class TCheckBox : public QCheckBox {
 };
 
 // A radio button whose Click fires whenever it becomes checked, by the user or by code, and
-// not when it becomes unchecked because a sibling was checked.
+// not when it becomes unchecked because a sibling was checked. Only while checked is it a tab
+// stop; a click still gives it the focus.
 class TRadioButton : public QRadioButton {
   Q_OBJECT
 
