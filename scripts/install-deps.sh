@@ -15,7 +15,7 @@ if [[ "${1:-}" == "--test" ]]; then
     libgtest-dev libgmock-dev libbenchmark-dev
     ffmpeg sox python3 python3-dbus dbus-daemon
     xvfb xauth xdotool pulseaudio pulseaudio-utils
-    g++-mingw-w64-x86-64 dpkg-dev clang-format
+    g++-mingw-w64-x86-64 dpkg-dev file clang-format
   )
 fi
 
