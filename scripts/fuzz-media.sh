@@ -7,14 +7,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-fuzz"
 seconds=${1:-300}
 mkdir -p "$out/corpus" "$out/crashes"
-media="$root/src/platform/media"
-clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/src" -I"$root/src/platform" $(pkg-config --cflags Qt6Core libavformat fluidsynth) \
-  "$root/fuzz/MediaOpenFuzz.cpp" "$media/AudioFile.cpp" "$media/AudioFileErrors.cpp" \
-  "$media/FfmpegStream.cpp" "$media/FfmpegSource.cpp" "$media/Mp3Index.cpp" \
-  "$media/MidiFile.cpp" "$media/MidiSource.cpp" "$root/src/platform/rtl/Exceptions.cpp" \
-  $(pkg-config --libs Qt6Core libavformat libavcodec libswresample libavutil fluidsynth) \
-  -o "$out/media-open-fuzz"
+# The fuzz target is a CMake option, so it builds from the same source lists as the player.
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTIRVO_FUZZ=ON -DTIRVO_TESTS=OFF -DTIRVO_BENCH=OFF >/dev/null
+cmake --build "$out" --target media_open_fuzz -j2
 # A seed is a fixture behind the byte that chooses its name (mp3 0, wav 1, wma 2, au 3, aiff 4,
 # mid 5, midi 6).
 seed() { { printf "\\$(printf '%03o' "$2")"; cat "$root/tests/fixtures/$1"; } >"$out/corpus/seed-$1"; }
@@ -22,5 +18,5 @@ seed tone.mp3 0; seed chirp.mp3 0; seed vbr-noxing.mp3 0; seed truncated.mp3 0
 seed tone.wav 1; seed tone.wma 2; seed tone.au 3; seed tone.aiff 4
 seed tone.mid 5; seed notes.mid 5; seed tone.midi 6
 cd "$out"
-exec ./media-open-fuzz -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+exec fuzz/media_open_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix=crashes/ corpus

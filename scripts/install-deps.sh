@@ -12,10 +12,10 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(
-    libgtest-dev libgmock-dev libbenchmark-dev
-    ffmpeg sox python3 python3-dbus dbus-daemon
+    libgtest-dev
+    ffmpeg sox python3 dbus-daemon
     xvfb xauth xdotool pulseaudio pulseaudio-utils
-    g++-mingw-w64-x86-64 dpkg-dev file clang-format
+    g++-mingw-w64-x86-64 googletest wine64 dpkg-dev file clang-format
   )
 fi
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "Unit1.h"
+#include "Faces.h"
+#include "TimerSwitch.h"
 
 namespace {
 // The fill ends about three pixels right of the knob's left edge, under the knob.

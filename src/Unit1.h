@@ -8,16 +8,14 @@
 #include <utility>
 
 #include "Application.h"
+#include "Faces.h"
 #include "Services.h"
+#include "TimerSwitch.h"
 #include "media/TMediaPlayer.h"
 #include "rtl/DateTime.h"
 #include "ui_Unit1.h"
 
 class SeekBar;
-
-// Faces of a picture button, held in its Tag.
-constexpr int kPlayFace = 1;
-constexpr int kPauseFace = 2;
 
 // The main window: its controls (from Unit1.ui), the state its handlers share, and one handler
 // per event. Handlers are defined in the file of their subsystem: playback.cpp, preview.cpp,
@@ -179,15 +177,13 @@ inline void TForm1::Dispatch(Handler&& handler) {
 
 template <typename Change>
 inline void TForm1::ByCode(Change&& change) {
-  const bool outer = std::exchange(forwarding_, true);
+  struct Restore {
+    bool& flag;
+    bool outer;
+    ~Restore() { flag = outer; }
+  } restore{forwarding_, std::exchange(forwarding_, true)};
   change();
-  forwarding_ = outer;
   if (std::exception_ptr error = std::exchange(pending_, nullptr)) std::rethrow_exception(error);
-}
-
-// Switches a timer on; one that already runs goes on as it was.
-inline void SwitchOn(QTimer& timer) {
-  if (!timer.isActive()) timer.start();
 }
 
 // The one instance, set when the window is made.

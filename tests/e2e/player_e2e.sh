@@ -198,10 +198,16 @@ open_path() {
   done
 }
 
+# A retry that opens the folder still fails the test: it would hide a path that is flaky.
 open_folder() {
+  local retries=0
   click 560 343 # a line of the folder list, which a single click only selects
   for _ in 1 2 3; do
-    open_path "$1" && return
+    if open_path "$1"; then
+      ((retries == 0)) || fail "opening $1 took $retries retries"
+      return
+    fi
+    retries=$((retries + 1))
     say "the folder list stands on $(readlink "/proc/$player_pid/cwd"); again from the root"
   done
   fail "could not open $1 in the folder list"

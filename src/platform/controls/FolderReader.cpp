@@ -39,9 +39,9 @@ int ReadFolder(const QString& folder, EntryKind kind,
   }
   do {
     if ((data.dwFileAttributes & kInvisible) || IsDotEntry(data.cFileName)) continue;
-    const EntryKind kind =
+    const EntryKind found =
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
-    visit(QString::fromWCharArray(data.cFileName), kind);
+    if (found == kind) visit(QString::fromWCharArray(data.cFileName));
   } while (FindNextFileW(find, &data));
   const DWORD error = GetLastError();
   FindClose(find);
