@@ -13,8 +13,6 @@ TForm1* Form1 = nullptr;
 namespace {
 constexpr int kExpandedHeight = 635;
 constexpr int kCollapsedHeight = 300;
-const QString kExpandedCaption = QStringLiteral("^ ^ ^");
-const QString kCollapsedCaption = QStringLiteral("v v v");
 }  // namespace
 
 TForm1::TForm1(const Services& services, QWidget* parent)

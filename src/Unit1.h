@@ -17,6 +17,10 @@
 
 class SeekBar;
 
+// The captions of Button3 while the window is expanded and while it is collapsed.
+inline const QString kExpandedCaption = QStringLiteral("^ ^ ^");
+inline const QString kCollapsedCaption = QStringLiteral("v v v");
+
 // The main window: its controls (from Unit1.ui), the state its handlers share, and one handler
 // per event. Handlers are defined in the file of their subsystem: playback.cpp, preview.cpp,
 // power.cpp, browser.cpp.

@@ -34,7 +34,7 @@ void TForm1::StartSet() {
   for (QWidget* frame : {GroupBox5, GroupBox6, GroupBox4, GroupBox7}) frame->setEnabled(false);
   SpinEdit4->setEnabled(false);
   SilencePreview();
-  Button3->setText(QStringLiteral("^ ^ ^"));
+  Button3->setText(kExpandedCaption);
   Form1->Button3Click();
   Button3->setEnabled(false);
   Image3->show();

@@ -269,7 +269,6 @@ TEST_F(PowerOffTest, ACompletionArmedForATimeTakesNoAction) {
 struct FailureCase {
   const char* name;
   const char* missing;
-  bool setStopped;
 };
 
 class ActionFailureTest : public PowerOffTest, public testing::WithParamInterface<FailureCase> {};
@@ -284,12 +283,13 @@ TEST_P(ActionFailureTest, APictureThatFailsDuringTheActionKeepsTheComputerOn) {
   EXPECT_EQ(messages.boxes.size(), 1u);
   EXPECT_FALSE(ui().CheckBox1->isChecked());
   EXPECT_FALSE(form->Timer1.isActive());
-  EXPECT_EQ(form->ProgramRunning, !GetParam().setStopped);
+  // The failure ends the stop of the set before it comes to rest.
+  EXPECT_TRUE(form->ProgramRunning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ActionFailureTest,
-                         testing::Values(FailureCase{"PowerOff", "power off.png", false},
-                                         FailureCase{"PlayFace", "Play up.jpg", false}),
+                         testing::Values(FailureCase{"PowerOff", "power off.png"},
+                                         FailureCase{"PlayFace", "Play up.jpg"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PowerOffTest, AFailedSetStartStillRunsTheCountdownToItsAction) {

@@ -8,10 +8,14 @@ struct Bar {
   TButton* (*knob)(Ui::TForm1&);
   int travel;
   bool setBar;
+  // Worked by hand for a track of 180 s: the scale is 180000 div travel (280 for the set bar,
+  // 435 for the preview bar).
+  int leftAtTheEnd;   // 180000 div scale
+  int seekFrom50000;  // 50000 div scale × scale
 };
 
-const Bar kSetBar{"Set", [](Ui::TForm1& ui) { return ui.Button17; }, 641, true};
-const Bar kPreviewBar{"Preview", [](Ui::TForm1& ui) { return ui.Button4; }, 413, false};
+const Bar kSetBar{"Set", [](Ui::TForm1& ui) { return ui.Button17; }, 641, true, 642, 49840};
+const Bar kPreviewBar{"Preview", [](Ui::TForm1& ui) { return ui.Button4; }, 413, false, 413, 49590};
 
 class SeekBarTest : public FormFixture, public testing::WithParamInterface<Bar> {
  protected:
@@ -39,8 +43,7 @@ TEST_P(SeekBarTest, TheTravelIsTheRailLessTheKnob) {
   Play(180000);
   Device().SetPosition(Device().Length());
   Tick(Timer());
-  const int scale = 180000 / GetParam().travel;
-  EXPECT_EQ(Knob()->x(), 180000 / scale);  // may stand past the travel at the very end
+  EXPECT_EQ(Knob()->x(), GetParam().leftAtTheEnd);  // may stand past the travel at the very end
   EXPECT_GE(Knob()->x(), GetParam().travel);
 }
 
@@ -110,13 +113,12 @@ TEST_P(SeekBarTest, AReleaseSeeksToTheKnobPlaysUnderThePauseFaceAndKeepsTheTimer
 
 TEST_P(SeekBarTest, AReleaseAfterATickSeeksToWhereTheTickPutTheKnob) {
   Play(180000);
-  const int scale = 180000 / GetParam().travel;
   Press(5);
   Move(300);  // the knob follows the pointer ...
   Device().SetPosition(50000);
   Tick(Timer());  // ... until the tick puts it back at the play position
   Release();
-  EXPECT_EQ(Device().Position(), 50000 / scale * scale);
+  EXPECT_EQ(Device().Position(), GetParam().seekFrom50000);
   EXPECT_EQ(Device().Mode(), mpPlaying);
 }
 

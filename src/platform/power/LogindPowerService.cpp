@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QtGlobal>
 
 namespace {
 
@@ -20,7 +21,13 @@ QDBusMessage LogindPowerService::CallManager(const QString& method, const QVaria
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, method);
   call.setArguments(arguments);
   call.setInteractiveAuthorizationAllowed(false);
-  return bus.call(call, QDBus::Block, kCallTimeoutMs);
+  QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+  // A refusal changes nothing for the user, but whoever wonders why the machine stayed on
+  // finds the reason in the log.
+  if (reply.type() == QDBusMessage::ErrorMessage)
+    qWarning("logind refused %s: %s: %s", qUtf8Printable(method), qUtf8Printable(reply.errorName()),
+             qUtf8Printable(reply.errorMessage()));
+  return reply;
 }
 
 void LogindPowerService::UkoncitWindows(std::int8_t aAkce) {

@@ -17,8 +17,9 @@ class PowerService {
   // Returns at once; never raises.
   virtual void UkoncitWindows(std::int8_t aAkce) = 0;
 
-  // Puts the machine to sleep (hibernate false) or hibernates it (true). Returns when the
-  // machine has resumed, or at once when no suspend took place. Never raises.
+  // Puts the machine to sleep (hibernate false) or hibernates it (true). On Windows it returns
+  // when the machine has resumed, or at once when no suspend took place; logind takes the
+  // request and returns at once, before the machine sleeps. Never raises.
   virtual void SetSuspendState(bool hibernate, bool force, bool disableWakeEvents) = 0;
 
   // Keeps the machine's own idle timer from suspending it until ReleaseIdleInhibitor. Taking

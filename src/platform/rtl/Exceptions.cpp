@@ -1,7 +1,6 @@
 #include "Exceptions.h"
 
 #include <cerrno>
-#include <cstring>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,20 +10,6 @@ Exception::Exception(const QString& message) : message_(message), utf8_(message.
 
 EInOutError::EInOutError(const QString& message, int errorCode)
     : Exception(message), errorCode_(errorCode) {}
-
-QString SysErrorMessage(int errorCode) {
-#ifdef _WIN32
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(errorCode), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  QString text = QString::fromWCharArray(buffer, static_cast<int>(length)).trimmed();
-  LocalFree(buffer);
-  return text;
-#else
-  return QString::fromLocal8Bit(std::strerror(errorCode));
-#endif
-}
 
 EInOutError InOutError(int errorCode) {
   // The few error numbers that carry a fixed text; every other number is shown as it is.

@@ -47,9 +47,6 @@ class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
-// The operating system's text for an error number (errno on POSIX, GetLastError on Windows).
-QString SysErrorMessage(int errorCode);
-
 // The exception for a failed file-system request with the given native error number:
 // "I/O error %d", or the fixed text that a few numbers have ("File access denied").
 EInOutError InOutError(int errorCode);

@@ -9,16 +9,16 @@
 
 namespace {
 
-TEST(LogindWithoutBus, EveryCallReturnsAtOnceAndRaisesNothing) {
+TEST(LogindWithoutBus, EveryCallReturnsAtOnce) {
   LogindPowerService service;
   QElapsedTimer elapsed;
   elapsed.start();
 
-  EXPECT_NO_THROW(service.UkoncitWindows(8));
-  EXPECT_NO_THROW(service.SetSuspendState(false, false, false));
-  EXPECT_NO_THROW(service.SetSuspendState(true, false, false));
-  EXPECT_NO_THROW(service.HoldIdleInhibitor());
-  EXPECT_NO_THROW(service.ReleaseIdleInhibitor());
+  service.UkoncitWindows(8);
+  service.SetSuspendState(false, false, false);
+  service.SetSuspendState(true, false, false);
+  service.HoldIdleInhibitor();
+  service.ReleaseIdleInhibitor();
 
   // An absent bus fails at the connection, before any call could wait for its timeout.
   EXPECT_LT(elapsed.elapsed(), LogindPowerService::kCallTimeoutMs);

@@ -107,7 +107,7 @@ TEST(LogindInhibitor, RefusedHoldIsAskedAgain) {
   LogindPowerService service;
   {
     FakeLogind refusing(*bus, FakeLogind::Answer::Refuse);
-    EXPECT_NO_THROW(service.HoldIdleInhibitor());
+    service.HoldIdleInhibitor();
     EXPECT_EQ(refusing.Calls(), QStringList{kInhibit});
   }
   FakeLogind logind(*bus);
@@ -121,7 +121,7 @@ TEST(LogindInhibitor, RefusedHoldIsAskedAgain) {
 
 TEST(LogindInhibitor, HoldWithoutLogindIsAskedAgainOnceItRuns) {
   LogindPowerService service;
-  EXPECT_NO_THROW(service.HoldIdleInhibitor());
+  service.HoldIdleInhibitor();
   FakeLogind logind(*bus);
 
   service.HoldIdleInhibitor();
@@ -129,18 +129,34 @@ TEST(LogindInhibitor, HoldWithoutLogindIsAskedAgainOnceItRuns) {
   EXPECT_EQ(logind.Calls(), QStringList{kInhibit});
 }
 
-TEST(LogindFailures, RefusedRequestsRaiseNothing) {
+// Refusals change nothing for the user (no box, nothing raised) but each leaves a warning.
+QStringList warnings;
+void RecordWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtWarningMsg) warnings.append(message);
+}
+
+TEST(LogindFailures, RefusedRequestsAreLoggedOnce) {
   FakeLogind logind(*bus, FakeLogind::Answer::Refuse);
   LogindPowerService service;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(RecordWarning);
 
-  EXPECT_NO_THROW(service.UkoncitWindows(8));
-  EXPECT_NO_THROW(service.SetSuspendState(false, false, false));
-  EXPECT_NO_THROW(service.SetSuspendState(true, false, false));
-  EXPECT_NO_THROW(service.ReleaseIdleInhibitor());
+  service.UkoncitWindows(8);
+  service.SetSuspendState(false, false, false);
+  service.SetSuspendState(true, false, false);
+  service.ReleaseIdleInhibitor();
+  qInstallMessageHandler(previous);
 
   EXPECT_EQ(logind.Calls(),
             (QStringList{QStringLiteral("PowerOff\tfalse"), QStringLiteral("Suspend\tfalse"),
                          QStringLiteral("Hibernate\tfalse")}));
+  ASSERT_EQ(warnings.size(), 3) << warnings.join(u'\n').toStdString();
+  const QStringList methods{QStringLiteral("PowerOff"), QStringLiteral("Suspend"),
+                            QStringLiteral("Hibernate")};
+  for (qsizetype i = 0; i < methods.size(); ++i) {
+    EXPECT_TRUE(warnings[i].contains(methods[i])) << warnings[i].toStdString();
+    EXPECT_TRUE(warnings[i].contains(QStringLiteral("AccessDenied"))) << warnings[i].toStdString();
+  }
 }
 
 TEST(LogindFailures, UnansweredRequestGivesUpAfterTheTimeout) {
@@ -149,7 +165,7 @@ TEST(LogindFailures, UnansweredRequestGivesUpAfterTheTimeout) {
   QElapsedTimer elapsed;
   elapsed.start();
 
-  EXPECT_NO_THROW(service.SetSuspendState(false, false, false));
+  service.SetSuspendState(false, false, false);
 
   EXPECT_LT(elapsed.elapsed(), LogindPowerService::kCallTimeoutMs + 2000);
   EXPECT_EQ(logind.Calls(), QStringList{QStringLiteral("Suspend\tfalse")});
