@@ -1,30 +1,60 @@
 #!/usr/bin/env bash
-# Prints the time from launching the player to its window being shown, and its memory then.
-# Usage: bench/startup/startup.sh [path/to/Player] [runs]
+# Prints the time from launch to the window shown and the resident memory then, for the player
+# and for a bare Qt window (the floor) in interleaved runs on one private display, with the
+# medians and the player's ratio to the floor.
+# Usage: bench/startup/startup.sh [build-dir] [runs]   (default: build 7)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 if [[ -z "${TIRVO_ON_XVFB:-}" ]]; then
   exec env TIRVO_ON_XVFB=1 "$root/scripts/with-xvfb.sh" "$0" "$@"
 fi
-player=${1:-build/src/Player}
-runs=${2:-5}
-
+build=${1:-build}
+runs=${2:-7}
+programs=("$build/src/Player" "$build/bench/startup/bare_window")
 export SDL_AUDIODRIVER=dummy
-for run in $(seq "$runs"); do
+
+# measure PROGRAM: prints "MILLISECONDS KIB" for one launch.
+measure() {
+  local start pid shown deadline rss
   start=$(date +%s%N)
-  "$player" >/dev/null 2>&1 &
+  "$1" >/dev/null 2>&1 &
   pid=$!
   deadline=$((start + 20000000000))
   until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null || { echo "run $run: the player ended before its window showed" >&2; exit 1; }
-    (($(date +%s%N) < deadline)) || { echo "run $run: no window after 20 s" >&2; kill "$pid"; exit 1; }
-    sleep 0.005
+    kill -0 "$pid" 2>/dev/null || { echo "$1 ended before its window showed" >&2; exit 1; }
+    (($(date +%s%N) < deadline)) || { echo "$1: no window after 20 s" >&2; kill "$pid"; exit 1; }
+    sleep 0.002
   done
   shown=$(date +%s%N)
-  sleep 0.5  # let the first paint and the folder listing settle
+  sleep 0.5 # the first paint and the folder listing settle
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-  awk -v run="$run" -v ns=$((shown - start)) -v kib="$rss" \
-    'BEGIN { printf "run %d: window shown after %6.1f ms, resident memory %6.1f MiB\n", run, ns / 1e6, kib / 1024 }'
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  echo "$(((shown - start) / 1000)) $rss"
+}
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+for run in $(seq "$runs"); do
+  for program in "${programs[@]}"; do
+    read -r micros kib < <(measure "$program")
+    name=$(basename "$program")
+    echo "$name $micros $kib" >>"$results"
+    awk -v run="$run" -v name="$name" -v us="$micros" -v kib="$kib" 'BEGIN {
+      printf "run %d %-12s window shown after %7.1f ms, resident %6.1f MiB\n", run, name,
+        us / 1000, kib / 1024 }'
+  done
 done
+
+median() { sort -n | awk '{ a[NR] = $1 } END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+for name in Player bare_window; do
+  shown=$(awk -v n="$name" '$1 == n { print $2 }' "$results" | median)
+  rss=$(awk -v n="$name" '$1 == n { print $3 }' "$results" | median)
+  echo "$name $shown $rss"
+done | awk '{ ms[$1] = $2 / 1000; mib[$1] = $3 / 1024 }
+  END {
+    printf "median  Player: %.1f ms, %.1f MiB   bare Qt window: %.1f ms, %.1f MiB\n",
+      ms["Player"], mib["Player"], ms["bare_window"], mib["bare_window"]
+    printf "ratio to the bare window: shown %.2f (goal 1.3), resident %.2f (goal 1.2)\n",
+      ms["Player"] / ms["bare_window"], mib["Player"] / mib["bare_window"]
+  }'
