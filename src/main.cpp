@@ -3,7 +3,7 @@
 
 #include "Application.h"
 #include "Unit1.h"
-#include "media/AudioDevice.h"
+#include "media/MediaModule.h"
 #include "power/PowerServices.h"
 #include "rtl/Random.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "Unit1.h"
-#include "media/AudioDevice.h"
+#include "media/MediaModule.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   SteadyClock clock;
   NoPower power;
   PrintedBoxes boxes;
-  TForm1 form(Services{CreateMediaDevice, power, clock, boxes});
+  const auto media = [] { return CreateModuleMediaDevice(QStringLiteral(TIRVO_MEDIA_MODULE)); };
+  TForm1 form(Services{media, power, clock, boxes});
   form.ApplicationPath = QStringLiteral(TIRVO_SOURCE_DIR);  // its Buttons folder
   Ui::TForm1& ui = form.Controls();
   ui.DirectoryListBox1->SetDirectory(QString::fromLocal8Bit(argv[1]));

@@ -4,6 +4,7 @@
 
 #include "MediaDevice.h"
 
-// The real audio device (AudioFileDevice): decodes the file and plays it through SDL audio.
-// Every call makes a new device, with nothing open.
-std::unique_ptr<MediaDevice> CreateMediaDevice();
+// The real audio device (AudioFileDevice): decodes the file and plays it. Every call makes a new
+// device, with nothing open. The program reaches it through the media module (MediaModule.h);
+// tests and benchmarks of the media layer link it directly.
+std::unique_ptr<MediaDevice> CreateAudioFileDevice();

@@ -14,7 +14,7 @@ constexpr int kDrainBuffers = 1;
 
 }  // namespace
 
-std::unique_ptr<MediaDevice> CreateMediaDevice() {
+std::unique_ptr<MediaDevice> CreateAudioFileDevice() {
   return std::make_unique<AudioFileDevice>();
 }
 

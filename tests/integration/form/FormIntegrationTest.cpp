@@ -10,7 +10,7 @@
 #include "FakeLogind.h"
 #include "PrivateSystemBus.h"
 #include "Unit1.h"
-#include "media/AudioDevice.h"
+#include "media/MediaModule.h"
 #include "power/PowerServices.h"
 
 namespace {
@@ -27,7 +27,9 @@ class Boxes : public MessagePresenter {
 class FormIntegrationTest : public testing::Test {
  protected:
   FormIntegrationTest() : logind(*bus), power(CreatePowerService()) {
-    form = std::make_unique<TForm1>(Services{CreateMediaDevice, *power, clock, boxes});
+    // The media module as the program loads it.
+    const auto media = [] { return CreateModuleMediaDevice(QStringLiteral(TIRVO_MEDIA_MODULE)); };
+    form = std::make_unique<TForm1>(Services{media, *power, clock, boxes});
     form->ApplicationPath = QStringLiteral(TIRVO_SOURCE_DIR "/");  // its Buttons folder
   }
 
