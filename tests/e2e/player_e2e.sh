@@ -263,6 +263,10 @@ start_display
 start_sound_server
 start_player
 say "display $DISPLAY, window $window at $window_x,$window_y, player $player_pid"
+# The decoders and the sound output are loaded at the first Open, not at start.
+if grep -E 'libavcodec|libfluidsynth|libSDL2|libpulse' "/proc/$player_pid/maps" >"$work/early.maps"; then
+  fail "decoder or output libraries mapped at start: $(awk '{print $6}' "$work/early.maps" | sort -u)"
+fi
 
 open_folder "$work/tones"
 say "folder list opened $work/tones"

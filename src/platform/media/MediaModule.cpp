@@ -7,7 +7,19 @@
 
 #include "rtl/Exceptions.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// A closed file leaves megabytes of decoder buffers free in the heap; glibc keeps them mapped
+// unless asked, and a set that has ended should not go on holding them.
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 using Entry = MediaDevice* (*)();
 
@@ -39,7 +51,9 @@ class ModuleMediaDevice : public MediaDevice {
     device_->Open(path);
   }
   void Close() override {
-    if (device_) device_->Close();
+    if (!IsOpen()) return;
+    device_->Close();
+    ReturnFreedMemory();
   }
   bool IsOpen() const override { return device_ && device_->IsOpen(); }
   void Play() override { device_->Play(); }
