@@ -16,6 +16,8 @@ void ModalPresenter::ShowError(const QString& caption, const QString& message) {
                   QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.show();
-  if (!QTest::qWaitForWindowActive(&box, 5000)) allActivated = false;
+  // As a window manager does, the box takes the activation from the window behind it.
+  box.activateWindow();
+  if (!QTest::qWaitFor([&] { return box.isActiveWindow(); }, 5000)) allActivated = false;
   box.close();
 }

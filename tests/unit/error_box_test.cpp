@@ -86,6 +86,79 @@ INSTANTIATE_TEST_SUITE_P(
                        "Play mmove.jpg"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TypedCase {
+  const char* name;
+  TSpinEdit* Ui::TForm1::*spin;
+  const char* typed;  // into the selected text, key by key; the last key fails to build
+  double kept;        // the length in minutes after the failure
+  const char* left;   // the text once the user has left the box
+  double built;       // the length in minutes then
+  int boxesOnLeaving;
+};
+
+void PrintTo(const TypedCase& typed, std::ostream* out) {
+  *out << typed.name;
+}
+
+class TypedTest : public ErrorBoxTest, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedTest, TheBoxKeepsTheTextAndOnlyLeavingTheBoxBringsItIntoRange) {
+  ui().RadioButton7->setChecked(true);
+  TSpinEdit* spin = ui().*GetParam().spin;
+  spin->setFocus();
+  spin->selectAll();
+  QTest::keyClicks(spin, GetParam().typed);
+  EXPECT_EQ(boxes.Messages(), QStringList{"Invalid argument to time encode."});
+  EXPECT_EQ(boxes.nested, 0);
+  EXPECT_EQ(spin->text(), QString::fromUtf8(GetParam().typed));
+  EXPECT_NEAR(form->CasInterval, GetParam().kept * kMinute, 1e-12);
+
+  boxes.boxes.clear();
+  ShowActive();  // back in the window, the focus on the box
+  ASSERT_TRUE(spin->hasFocus());
+  QTest::keyClick(spin, Qt::Key_Tab);
+  EXPECT_FALSE(spin->hasFocus());
+  EXPECT_EQ(spin->text(), QString::fromUtf8(GetParam().left));
+  EXPECT_EQ(boxes.boxes.size(), static_cast<size_t>(GetParam().boxesOnLeaving));
+  EXPECT_EQ(boxes.nested, 0);
+  EXPECT_NEAR(form->CasInterval, GetParam().built * kMinute, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpinEdits, TypedTest,
+                         testing::Values(TypedCase{"Minutes", &Ui::TForm1::SpinEdit3, "75", 7, "59",
+                                                   59, 0},
+                                         TypedCase{"Hours", &Ui::TForm1::SpinEdit2, "150",
+                                                   15 * 60 + 30, "99", 15 * 60 + 30, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ErrorBoxTest, AnotherWindowTakingTheFocusKeepsTheTypedValue) {
+  TSpinEdit* spin = ui().SpinEdit4;
+  spin->setFocus();
+  spin->selectAll();
+  QTest::keyClicks(spin, "5000");
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 5000));
+  EXPECT_EQ(spin->text(), QStringLiteral("5000"));
+
+  ShowActive();
+  QTest::keyClick(spin, Qt::Key_Tab);
+  EXPECT_EQ(spin->text(), QStringLiteral("1000"));
+}
+
+TEST_F(ErrorBoxTest, ASetStartTakesTheFocusFromTheBoxAndBringsItIntoRange) {
+  ListFiles({"a.mp3"});
+  TSpinEdit* spin = ui().SpinEdit4;
+  spin->setFocus();
+  spin->selectAll();
+  QTest::keyClicks(spin, "5000");
+  Click(ui().Image2);
+  EXPECT_FALSE(spin->hasFocus());
+  EXPECT_EQ(spin->text(), QStringLiteral("1000"));
+  EXPECT_EQ(boxes.Messages(), QStringList());
+}
+
 // Keeps the window from learning that it has been activated.
 class NoActivation : public QObject {
  public:
