@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <vector>
@@ -34,7 +35,6 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStrin
   // Every row has the same height, so a list of tens of thousands of entries lays out at once.
   setUniformItemSizes(true);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListBox::Change);
-  connect(this, &QListView::doubleClicked, this, &FileListBox::DblClick);
 }
 
 int FileListBox::Count() const {
@@ -74,6 +74,12 @@ void FileListBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QListView::keyPressEvent(event);
+}
+
+// Qt reports a double-click only over an entry; the list's own reports every one.
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListView::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
 void FileListBox::Refill() {

@@ -38,13 +38,14 @@ class FileListBox : public QListView {
   // After every refill, and whenever the selection moves to another entry; a click on the entry
   // already selected raises nothing.
   void Change();
-  // A double-click on an entry.
+  // A double-click of the left button anywhere in the list's area, over an entry or not.
   void DblClick();
 
  protected:
   // With no entry selected, the first arrow key selects the entry that has the focus (the
   // first one) rather than moving past it.
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   // Makes the listed folder the current directory, then lists its files that the mask matches

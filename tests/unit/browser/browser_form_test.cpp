@@ -109,6 +109,24 @@ TEST_F(BrowserFormTest, OddNamesAreOpenedAndListedAsTheyAre) {
   EXPECT_EQ(ui().FileListBox1->FileName(), Music(folder + QStringLiteral("/Čaj.MP3")));
 }
 
+class BlankDoubleClickFormTest : public BrowserFormTest,
+                                 public testing::WithParamInterface<QStringList> {};
+
+// The preview is asked for the empty name, which the device refuses.
+TEST_P(BlankDoubleClickFormTest, ADoubleClickWhereNoEntryIsTriesToPreviewNothing) {
+  ListFiles(GetParam());
+  Show();
+  PreviewDevice().FailNextOpen(QStringLiteral("The file name is empty"));
+  DoubleClickAt(ui().FileListBox1, BelowTheLines(ui().FileListBox1));
+  EXPECT_EQ(ui().Image4->Tag(), kPauseFace);
+  EXPECT_EQ(ui().Image4->Picture(), SkinImage(QStringLiteral("Pause up.jpg")));
+  EXPECT_EQ(form->MediaPlayer2.FileName(), QString());
+  EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("The file name is empty.")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BlankDoubleClickFormTest,
+                         testing::Values(QStringList{}, QStringList{"a.mp3", "b.mp3"}));
+
 // Ways a folder listed a moment ago can refuse to be entered, even for root.
 struct RefusalCase {
   const char* what;

@@ -147,6 +147,22 @@ TEST_F(FileListTest, ADoubleClickOnAnEntryIsReportedAndEditsNothing) {
   EXPECT_EQ(list.FileName(), tree.Path(QStringLiteral("b.mp3")));
 }
 
+class BlankDoubleClickTest : public FileListTest,
+                             public testing::WithParamInterface<QStringList> {};
+
+// Where no entry is, the double-click is reported all the same, with no entry selected.
+TEST_P(BlankDoubleClickTest, ADoubleClickBelowTheEntriesIsReported) {
+  tree.Make(GetParam());
+  List(tree.Path());
+  QSignalSpy dblClick(&list, &FileListBox::DblClick);
+  DoubleClickAt(&list, BelowTheLines(&list));
+  EXPECT_EQ(dblClick.count(), 1);
+  EXPECT_EQ(list.FileName(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BlankDoubleClickTest,
+                         testing::Values(QStringList{}, QStringList{"a.mp3", "b.mp3"}));
+
 TEST_F(FileListTest, AnotherMaskRereadsTheListedFolder) {
   tree.Make({QStringLiteral("a.mp3"), QStringLiteral("b.txt")});
   List(tree.Path());
