@@ -56,8 +56,17 @@ QString FileListBox::FileName() const {
 void FileListBox::SetDirectory(const QString& directory) {
   if (SameFileName(directory, directory_)) return;
   SetCurrentDir(directory);
-  directory_ = GetCurrentDir();
-  Refill();
+  QString entered;
+  QStringList names;
+  try {
+    entered = GetCurrentDir();
+    names = ReadMatches(entered);
+  } catch (...) {
+    ReturnToDir(directory_);
+    throw;
+  }
+  directory_ = entered;
+  ShowNames(names);
 }
 
 void FileListBox::SetMask(const QString& mask) {
@@ -84,13 +93,21 @@ void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void FileListBox::Refill() {
   SetCurrentDir(directory_);
+  ShowNames(ReadMatches(directory_));
+}
+
+QStringList FileListBox::ReadMatches(const QString& folder) const {
   const FileMask mask(mask_);
   std::vector<SortName> names;
-  const int error = ReadFolder(directory_, EntryKind::File, [&](const QString& name) {
+  const int error = ReadFolder(folder, EntryKind::File, [&](const QString& name) {
     const QString key = FoldCase(name);
     for (int pieces = mask.Matches(key); pieces > 0; --pieces) names.push_back({key, name});
   });
-  model_->setStringList(SortedIgnoringCase(names));
-  emit Change();
   if (error != 0) throw InOutError(error);
+  return SortedIgnoringCase(names);
+}
+
+void FileListBox::ShowNames(const QStringList& names) {
+  model_->setStringList(names);
+  emit Change();
 }

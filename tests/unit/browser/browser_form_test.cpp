@@ -155,6 +155,12 @@ void Close(const QString& path) {
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// Others may pass through the folder and the one above it, but not read it.
+void PassOnly(const QString& path) {
+  chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0711);
+  chmod(QFile::encodeName(path).constData(), 0111);
+}
+
 class RefusalTest : public BrowserFormTest, public testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(RefusalTest, TheBoxShowsTheErrorAndEverythingStaysOnThePreviousFolder) {
@@ -184,23 +190,40 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{"removed", RemoveFolder, false, "File not found."},
                     RefusalCase{"now a file", ReplaceByFile, false, "Invalid filename."},
                     RefusalCase{"now a link to itself", ReplaceByLoop, false, "I/O error 40."},
-                    RefusalCase{"closed to others", Close, true, "File access denied."}),
+                    RefusalCase{"closed to others", Close, true, "File access denied."},
+                    RefusalCase{"open to pass through only", PassOnly, true,
+                                "File access denied."}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::to_string(info.index); });
 
-TEST_F(BrowserFormTest, ADriveThatCannotBeEnteredIsShownInTheBox) {
+class DriveRefusalTest : public BrowserFormTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(DriveRefusalTest, ADriveThatCannotBeEnteredIsShownInTheBox) {
   QDir(MusicDir()).mkdir(QStringLiteral("drive"));
   ui().DriveComboBox1->SetDriveSource([this] {
     return std::vector<DriveInfo>{{"/", ""}, {Music(QStringLiteral("drive")), ""}};
   });
   ListFiles({QStringLiteral("a.mp3")});
-  RemoveFolder(Music(QStringLiteral("drive")));
+  GetParam().spoil(Music(QStringLiteral("drive")));
+  std::optional<AsOrdinaryUser> nobody;
+  if (GetParam().asOrdinaryUser && !nobody.emplace().Active())
+    GTEST_SKIP() << "cannot take an ordinary user's permissions";
 
   ui().DriveComboBox1->setCurrentIndex(1);
-  EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("File not found.")});
+  nobody.reset();
+  EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8(GetParam().box)});
   EXPECT_EQ(ui().DriveComboBox1->Drive(), QStringLiteral("/"));
   EXPECT_EQ(ui().DriveComboBox1->currentIndex(), 0);
   EXPECT_EQ(ui().DirectoryListBox1->Directory(), MusicDir());
+  EXPECT_EQ(ui().FileListBox1->Directory(), MusicDir());
+  EXPECT_EQ(Items(), QStringList{QStringLiteral("a.mp3")});
   EXPECT_EQ(GetCurrentDir(), MusicDir());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, DriveRefusalTest,
+    testing::Values(RefusalCase{"removed", RemoveFolder, false, "File not found."},
+                    RefusalCase{"open to pass through only", PassOnly, true,
+                                "File access denied."}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -244,9 +244,9 @@ TEST_F(FileListTest, AFolderThatCannotBeEnteredLeavesEverythingAsItWas) {
   EXPECT_EQ(GetCurrentDir(), tree.Path());
 }
 
-// A folder that may be entered but not read: the list is empty and says so, and the current
-// directory stays on the folder it shows.
-TEST_F(FileListTest, AFolderThatCannotBeReadIsListedEmptyAndReported) {
+// A folder that may be entered but not read: the list and the current directory stay on the
+// folder listed before.
+TEST_F(FileListTest, AFolderThatCanBeEnteredButNotReadLeavesEverythingAsItWas) {
   tree.Make({QStringLiteral("a.mp3"), QStringLiteral("closed/b.mp3")});
   List(tree.Path());
   // Others may pass through both folders but not read the inner one.
@@ -264,10 +264,10 @@ TEST_F(FileListTest, AFolderThatCannotBeReadIsListedEmptyAndReported) {
     }
   }
   EXPECT_EQ(message, QStringLiteral("File access denied"));
-  EXPECT_EQ(change.count(), 1);
-  EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(list.Directory(), tree.Path(QStringLiteral("closed")));
-  EXPECT_EQ(GetCurrentDir(), tree.Path(QStringLiteral("closed")));
+  EXPECT_EQ(change.count(), 0);
+  EXPECT_EQ(Items(list), QStringList{QStringLiteral("a.mp3")});
+  EXPECT_EQ(list.Directory(), tree.Path());
+  EXPECT_EQ(GetCurrentDir(), tree.Path());
 }
 
 }  // namespace
