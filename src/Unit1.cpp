@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <utility>
 
 #include "Application.h"
@@ -46,20 +47,33 @@ void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)(Args...
           [this, handler](Args... args) { Dispatch([&] { (this->*handler)(args...); }); });
 }
 
+void TForm1::BindLeave(TImage* image, void (TForm1::*handler)()) {
+  connect(image, &TImage::MouseLeave, this, [this, handler] {
+    // The window takes no input while an error box is open: a leave then is the one that
+    // opening the box sends to the picture last under the mouse, and it would load again.
+    if (!boxOpen_) Dispatch([&] { (this->*handler)(); });
+  });
+}
+
+void TForm1::ShowError(const std::exception& error) {
+  const QScopedValueRollback<bool> open(boxOpen_, true);
+  Application::HandleException(error, services_.messages);
+}
+
 void TForm1::WireShell() {
   Bind(Button3, &QPushButton::clicked, &TForm1::Button3Click);
   Bind(Image2, &TImage::MouseDown, &TForm1::Image2MouseDown);
   Bind(Image2, &TImage::MouseMove, &TForm1::Image2MouseMove);
   Bind(Image2, &TImage::MouseUp, &TForm1::Image2MouseUp);
-  Bind(Image2, &TImage::MouseLeave, &TForm1::Image2MouseLeave);
+  BindLeave(Image2, &TForm1::Image2MouseLeave);
   Bind(Image3, &TImage::MouseDown, &TForm1::Image3MouseDown);
   Bind(Image3, &TImage::MouseMove, &TForm1::Image3MouseMove);
   Bind(Image3, &TImage::MouseUp, &TForm1::Image3MouseUp);
-  Bind(Image3, &TImage::MouseLeave, &TForm1::Image3MouseLeave);
+  BindLeave(Image3, &TForm1::Image3MouseLeave);
   Bind(Image4, &TImage::MouseDown, &TForm1::Image4MouseDown);
   Bind(Image4, &TImage::MouseMove, &TForm1::Image4MouseMove);
   Bind(Image4, &TImage::MouseUp, &TForm1::Image4MouseUp);
-  Bind(Image4, &TImage::MouseLeave, &TForm1::Image4MouseLeave);
+  BindLeave(Image4, &TForm1::Image4MouseLeave);
 }
 
 void TForm1::WirePlayback() {
@@ -100,6 +114,9 @@ void TForm1::WireBrowser() {
 }
 
 void TForm1::FormCreate() {
+  // A window system may leave a new window inactive while the mouse already moves over the
+  // picture buttons, which load their pictures from here.
+  ApplicationPath = ApplicationFolder();
   Pocitadlo = 0;
   ProgramRunning = false;
   DriveComboBox1->SetDrive(DriveComboBox::SystemDrive());

@@ -118,6 +118,8 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
   template <typename Signal, typename Sender, typename... Args>
   void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(Args...));
+  // Binds a picture button's leave, which an error box of the window must not run.
+  void BindLeave(TImage* image, void (TForm1::*handler)());
 
   int DecorationHeight() const;
   void SetOuterHeight(int outerHeight);
@@ -139,6 +141,8 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // Runs a bound handler inside the exception barrier.
   template <typename Handler>
   void Dispatch(Handler&& handler);
+  // The barrier's error box; boxOpen_ holds while it is shown.
+  void ShowError(const std::exception& error);
 
   // Set playback steps (playback.cpp)
   void Transport();
@@ -165,6 +169,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   std::unique_ptr<SeekBar> previewBar_;
   bool forwarding_ = false;
   std::exception_ptr pending_;
+  bool boxOpen_ = false;
 };
 
 template <typename Handler>
@@ -175,7 +180,7 @@ inline void TForm1::Dispatch(Handler&& handler) {
     if (forwarding_)
       pending_ = std::current_exception();
     else
-      Application::HandleException(error, services_.messages);
+      ShowError(error);
   }
 }
 

@@ -3,18 +3,25 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 FormFixture::FormFixture() {
   QDir(app_.path()).mkdir(QStringLiteral("Buttons"));
   const QDir source(QStringLiteral(TIRVO_SOURCE_DIR "/Buttons"));
   for (const QString& name : source.entryList(QDir::Files))
     QFile::copy(source.filePath(name), Skin(name));
+  MakeForm(messages);
+}
+
+void FormFixture::MakeForm(MessagePresenter& presenter) {
+  form.reset();
+  devices_.clear();
   const MediaDeviceFactory factory = [this] {
     auto device = std::make_unique<FakeMediaDevice>();
     devices_.push_back(device.get());
     return std::unique_ptr<MediaDevice>(std::move(device));
   };
-  form = std::make_unique<TForm1>(Services{factory, power, clock, messages});
+  form = std::make_unique<TForm1>(Services{factory, power, clock, presenter});
   UseOwnSkins();
   // The start folder is the system drive's root, whose files the tests do not control.
   ui().DirectoryListBox1->SetDirectory(empty_.path());
@@ -27,6 +34,13 @@ void FormFixture::UseOwnSkins() {
 void FormFixture::Show() {
   form->show();
   QApplication::processEvents();
+  UseOwnSkins();
+}
+
+void FormFixture::ShowActive() {
+  form->show();
+  form->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 5000)) << "the window never became active";
   UseOwnSkins();
 }
 

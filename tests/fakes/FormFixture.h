@@ -18,12 +18,18 @@
 class FormFixture : public testing::Test {
  protected:
   FormFixture();
+  // Makes the window afresh, its error boxes shown by presenter, and points it at the
+  // fixture's own skin pictures and an empty folder.
+  void MakeForm(MessagePresenter& presenter);
   // Points the window at the fixture's own copy of the skin pictures.
   void UseOwnSkins();
   ~FormFixture() override;
 
   // Shows the window; its first activation is over when this returns.
   void Show();
+  // Shows the window and waits until it is the active one, as a user's click makes it; the
+  // window then loads the fixture's own skin pictures again.
+  void ShowActive();
   // Creates empty files with these names in the music folder and lists that folder.
   void ListFiles(const QStringList& names);
   QString MusicDir() const { return music_.path(); }

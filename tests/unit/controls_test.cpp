@@ -57,6 +57,31 @@ TEST_F(SpinEditTest, TheArrowKeysStepByOneAndStopAtTheEnds) {
   EXPECT_EQ(spin.Value(), 1);
 }
 
+struct StepCase {
+  const char* typed;
+  Qt::Key key;
+  const char* after;
+};
+
+class SpinStepTest : public testing::TestWithParam<StepCase> {};
+
+// A typed value outside the range steps from the nearer end.
+TEST_P(SpinStepTest, TheArrowKeysStepFromTheValueOrTheNearerEnd) {
+  TSpinEdit spin;
+  spin.SetMinValue(1);
+  spin.SetMaxValue(1000);
+  spin.SetText(QString::fromUtf8(GetParam().typed));
+  QTest::keyClick(&spin, GetParam().key);
+  EXPECT_EQ(spin.text(), QString::fromUtf8(GetParam().after));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SpinStepTest,
+    testing::Values(StepCase{"5000", Qt::Key_Up, "1000"}, StepCase{"5000", Qt::Key_Down, "999"},
+                    StepCase{"-7", Qt::Key_Up, "2"}, StepCase{"-7", Qt::Key_Down, "1"},
+                    StepCase{"1000", Qt::Key_Up, "1000"}, StepCase{"", Qt::Key_Up, "2"},
+                    StepCase{"x", Qt::Key_Down, "x"}));
+
 struct LeaveCase {
   const char* typed;
   const char* after;
@@ -75,6 +100,16 @@ INSTANTIATE_TEST_SUITE_P(Values, SpinLeaveTest,
                          testing::Values(LeaveCase{"75", "59"}, LeaveCase{"-4", "1"},
                                          LeaveCase{"0", "1"}, LeaveCase{"12", "12"},
                                          LeaveCase{"", ""}));
+
+// Another window or a box taking the focus is not the user leaving the box.
+TEST_F(SpinEditTest, LosingTheFocusToAnotherWindowKeepsTheText) {
+  spin.SetText(QStringLiteral("75"));
+  for (Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QCoreApplication::sendEvent(&spin, &out);
+    EXPECT_EQ(spin.text(), QStringLiteral("75")) << reason;
+  }
+}
 
 TEST_F(SpinEditTest, ChangeFiresOnEveryChangeOfTheText) {
   QSignalSpy changes(&spin, &TSpinEdit::Change);

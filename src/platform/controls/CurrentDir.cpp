@@ -22,6 +22,10 @@ void SetCurrentDir(const QString& path) {
     throw InOutError(static_cast<int>(GetLastError()));
 }
 
+void ReturnToDir(const QString& path) {
+  SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(path.utf16()));
+}
+
 QString GetCurrentDir() {
   const DWORD size = GetCurrentDirectoryW(0, nullptr);
   std::vector<wchar_t> buffer(size + 1);
@@ -38,6 +42,11 @@ bool SameFileName(const QString& a, const QString& b) {
 
 void SetCurrentDir(const QString& path) {
   if (chdir(QFile::encodeName(path).constData()) != 0) throw InOutError(errno);
+}
+
+void ReturnToDir(const QString& path) {
+  // When the folder is gone as well, the current directory stays where the failure left it.
+  [[maybe_unused]] const int result = chdir(QFile::encodeName(path).constData());
 }
 
 QString GetCurrentDir() {

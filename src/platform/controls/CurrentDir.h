@@ -9,6 +9,10 @@
 // ("D:") enters the folder that the system keeps as current for that drive.
 void SetCurrentDir(const QString& path);
 
+// After a failure met in a folder just entered: makes path the current directory again if it
+// can. Raises nothing: the failure already met is the one to report.
+void ReturnToDir(const QString& path);
+
 // The current directory as the operating system reports it: an absolute path, a root with its
 // separator ("/", "C:\"), any other folder without a trailing one. Raises EInOutError when the
 // system cannot report it (the folder was removed meanwhile).

@@ -9,6 +9,7 @@
 #include "DriveComboBox.h"
 #include "FileListBox.h"
 #include "FolderReader.h"
+#include "rtl/Exceptions.h"
 
 namespace {
 
@@ -82,10 +83,28 @@ void DirectoryListBox::SetDirectory(const QString& directory) {
 }
 
 void DirectoryListBox::ShowCurrentDir() {
-  directory_ = GetCurrentDir();
+  QString entered;
+  QStringList subfolders;
+  try {
+    entered = GetCurrentDir();
+    subfolders = ReadSubfolders(entered);
+    if (fileList_) fileList_->SetDirectory(entered);
+  } catch (...) {
+    if (!directory_.isEmpty()) ReturnToDir(directory_);
+    throw;
+  }
+  directory_ = entered;
   if (driveCombo_) driveCombo_->ShowDriveOf(directory_);
-  Rebuild();
-  if (fileList_) fileList_->SetDirectory(directory_);
+  Rebuild(subfolders);
+}
+
+QStringList DirectoryListBox::ReadSubfolders(const QString& folder) {
+  std::vector<SortName> subfolders;
+  const int error = ReadFolder(folder, EntryKind::Folder, [&](const QString& name) {
+    subfolders.push_back({FoldCase(name), name});
+  });
+  if (error != 0) throw InOutError(error);
+  return SortedIgnoringCase(subfolders);
 }
 
 QString DirectoryListBox::PathOf(const QListWidgetItem* line) {
@@ -101,7 +120,7 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void DirectoryListBox::Rebuild() {
+void DirectoryListBox::Rebuild(const QStringList& subfolders) {
   clear();
   const std::vector<Level> levels = LevelsOf(directory_);
   const QIcon driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
@@ -114,14 +133,9 @@ void DirectoryListBox::Rebuild() {
   marked.setBold(true);
   current->setFont(marked);
 
-  // A folder that cannot be read shows no subfolders; the file list reports the failure.
-  std::vector<SortName> subfolders;
-  ReadFolder(directory_, EntryKind::Folder, [&](const QString& name) {
-    subfolders.push_back({FoldCase(name), name});
-  });
   const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
   const QString parent = WithSeparator(directory_);
-  for (const QString& name : SortedIgnoringCase(subfolders))
+  for (const QString& name : subfolders)
     AddLine(name, parent + name, static_cast<int>(levels.size()), closedIcon);
 
   setCurrentItem(current);

@@ -19,14 +19,15 @@ class DirectoryListBox : public QListWidget {
   // The current folder as the operating system reports the current directory, "" until set.
   QString Directory() const { return directory_; }
   // Opens a folder: nothing when it is the one shown (compared as file names). Otherwise makes
-  // it the current directory, shows its drive in the drive chooser, takes the folder as the
-  // system then reports it, rebuilds the lines and passes the folder on to the file list.
-  // Raises EInOutError when the folder cannot be entered, leaving the lines, the drive, the
-  // file list and the current directory as they were; raises what the file list raises when it
-  // cannot read the folder entered.
+  // it the current directory and shows it as ShowCurrentDir does. Raises EInOutError when the
+  // folder cannot be entered or read, leaving the lines, the drive, the file list and the
+  // current directory as they were.
   void SetDirectory(const QString& directory);
-  // After a change of drive: takes the current directory as the folder, rebuilds the lines and
-  // passes the folder on to the file list. Raises what the file list raises.
+  // Once the current directory has been changed (to a folder, or to a drive): takes the folder
+  // as the system reports it, reads its subfolders and passes it on to the file list, which
+  // reads its files; only then shows its drive in the drive chooser and rebuilds the lines.
+  // Raises EInOutError when the folder cannot be read, returning to the folder shown and
+  // leaving the lines, the drive and the file list as they were.
   void ShowCurrentDir();
 
   // The file list that every change of folder is passed on to.
@@ -43,7 +44,10 @@ class DirectoryListBox : public QListWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Rebuild();
+  // The visible subfolders of folder in alphabetical order. Raises EInOutError when the folder
+  // cannot be read to its end.
+  static QStringList ReadSubfolders(const QString& folder);
+  void Rebuild(const QStringList& subfolders);
   void AddLine(const QString& text, const QString& path, int level, const QIcon& icon);
   void OpenLine(const QListWidgetItem* line);
 

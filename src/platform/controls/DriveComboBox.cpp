@@ -40,9 +40,13 @@ QString DriveComboBox::RootOf(const QString& drive) {
 void DriveComboBox::SetDrive(const QString& drive) {
   if (SameFileName(drive, drive_)) return;
   SetCurrentDir(DrivePath(drive));
-  drive_ = drive;
-  SelectDrive();
-  if (dirList_) dirList_->ShowCurrentDir();
+  // The folder list shows the drive of the folder entered, once it could read that folder.
+  if (dirList_) {
+    dirList_->ShowCurrentDir();
+  } else {
+    drive_ = drive;
+    SelectDrive();
+  }
 }
 
 void DriveComboBox::SetDirList(DirectoryListBox* dirList) {

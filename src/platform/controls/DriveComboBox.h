@@ -28,8 +28,8 @@ class DriveComboBox : public QComboBox {
   QString Drive() const { return drive_; }
   // Changes the drive: nothing when it is the current one. Otherwise makes the drive's folder
   // the current directory, then has the folder list take the current directory. Raises
-  // EInOutError when the drive cannot be entered, leaving drive, lists and current directory
-  // as they were.
+  // EInOutError when the drive cannot be entered or its folder read, leaving drive, lists and
+  // current directory as they were.
   void SetDrive(const QString& drive);
   // Links the folder list both ways: drive changes go to it, and it shows its folder's drive.
   void SetDirList(DirectoryListBox* dirList);

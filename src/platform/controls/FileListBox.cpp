@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <vector>
@@ -34,7 +35,6 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new QStrin
   // Every row has the same height, so a list of tens of thousands of entries lays out at once.
   setUniformItemSizes(true);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListBox::Change);
-  connect(this, &QListView::doubleClicked, this, &FileListBox::DblClick);
 }
 
 int FileListBox::Count() const {
@@ -56,8 +56,17 @@ QString FileListBox::FileName() const {
 void FileListBox::SetDirectory(const QString& directory) {
   if (SameFileName(directory, directory_)) return;
   SetCurrentDir(directory);
-  directory_ = GetCurrentDir();
-  Refill();
+  QString entered;
+  QStringList names;
+  try {
+    entered = GetCurrentDir();
+    names = ReadMatches(entered);
+  } catch (...) {
+    ReturnToDir(directory_);
+    throw;
+  }
+  directory_ = entered;
+  ShowNames(names);
 }
 
 void FileListBox::SetMask(const QString& mask) {
@@ -76,15 +85,29 @@ void FileListBox::keyPressEvent(QKeyEvent* event) {
   QListView::keyPressEvent(event);
 }
 
+// Qt reports a double-click only over an entry; the list's own reports every one.
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListView::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) emit DblClick();
+}
+
 void FileListBox::Refill() {
   SetCurrentDir(directory_);
+  ShowNames(ReadMatches(directory_));
+}
+
+QStringList FileListBox::ReadMatches(const QString& folder) const {
   const FileMask mask(mask_);
   std::vector<SortName> names;
-  const int error = ReadFolder(directory_, EntryKind::File, [&](const QString& name) {
+  const int error = ReadFolder(folder, EntryKind::File, [&](const QString& name) {
     const QString key = FoldCase(name);
     for (int pieces = mask.Matches(key); pieces > 0; --pieces) names.push_back({key, name});
   });
-  model_->setStringList(SortedIgnoringCase(names));
-  emit Change();
   if (error != 0) throw InOutError(error);
+  return SortedIgnoringCase(names);
+}
+
+void FileListBox::ShowNames(const QStringList& names) {
+  model_->setStringList(names);
+  emit Change();
 }

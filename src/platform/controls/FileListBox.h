@@ -25,8 +25,8 @@ class FileListBox : public QListView {
   QString Directory() const { return directory_; }
   // Passes a folder to the list: nothing when it is the listed one (compared as file names).
   // Otherwise makes it the current directory, takes the folder as the system then reports it,
-  // and refills the list. Raises EInOutError when the folder cannot be entered, leaving list,
-  // folder and current directory as they were.
+  // reads it, and only then shows what it read. Raises EInOutError when the folder cannot be
+  // entered or read to its end, leaving list, folder and current directory as they were.
   void SetDirectory(const QString& directory);
 
   // Wildcard pieces separated by ";", letter case ignored. Setting another mask refills the
@@ -38,20 +38,24 @@ class FileListBox : public QListView {
   // After every refill, and whenever the selection moves to another entry; a click on the entry
   // already selected raises nothing.
   void Change();
-  // A double-click on an entry.
+  // A double-click of the left button anywhere in the list's area, over an entry or not.
   void DblClick();
 
  protected:
   // With no entry selected, the first arrow key selects the entry that has the focus (the
   // first one) rather than moving past it.
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  // Makes the listed folder the current directory, then lists its files that the mask matches
-  // (a file twice when two pieces match it), with none selected, and raises Change. Raises
-  // EInOutError when the folder cannot be entered (nothing changed) or read to its end (the
-  // list then holds what was read, and Change has been raised).
+  // Makes the listed folder the current directory, then reads and shows it. Raises EInOutError
+  // when the folder cannot be entered or read to its end, leaving the list as it was.
   void Refill();
+  // The files of folder that the mask matches (a file twice when two pieces match it), in the
+  // list's order. Raises EInOutError when the folder cannot be read to its end.
+  QStringList ReadMatches(const QString& folder) const;
+  // Shows the names as the entries, with none selected, and raises Change.
+  void ShowNames(const QStringList& names);
 
   QStringListModel* model_;
   QString directory_;

@@ -29,14 +29,18 @@ int TSpinEdit::Clamped(int value) const {
   return std::clamp(value, minValue_, maxValue_);
 }
 
+int TSpinEdit::Stepped(int steps) const {
+  return Clamped(Clamped(Value()) + steps);
+}
+
 void TSpinEdit::stepBy(int steps) {
-  SetValue(Clamped(Value() + steps));
+  SetValue(Stepped(steps));
 }
 
 QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
   StepEnabled enabled = StepNone;
-  if (Value() < maxValue_) enabled |= StepUpEnabled;
-  if (Value() > minValue_) enabled |= StepDownEnabled;
+  if (Stepped(1) != Value()) enabled |= StepUpEnabled;
+  if (Stepped(-1) != Value()) enabled |= StepDownEnabled;
   return enabled;
 }
 
@@ -65,6 +69,10 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
-  if (Clamped(Value()) != Value()) SetValue(Clamped(Value()));
+  // A box or another window taking the focus is not the user leaving the box: the text stays
+  // as typed until the focus goes to another control of the window.
+  const bool windowLeft =
+      event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+  if (!windowLeft && Clamped(Value()) != Value()) SetValue(Clamped(Value()));
   QAbstractSpinBox::focusOutEvent(event);
 }

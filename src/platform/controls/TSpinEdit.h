@@ -5,8 +5,11 @@
 // A spin edit whose value is its text taken as a whole number, or MinValue when the text is
 // not one. Typing is not held within the range: the box takes digits, "+", "-" and the decimal
 // separator and refuses anything else with a beep. The arrows and the Up and Down keys step by
-// 1 and stop at the ends of the range; leaving the box brings a value outside the range to the
-// nearer end. Change fires on every change of the text, typed, stepped or replaced.
+// 1, from the nearer end of the range when the value lies outside it, and stop at the ends.
+// Leaving the box for another control of the window (or losing the focus as it is disabled)
+// brings a value outside the range to the nearer end; another window or a box taking the focus
+// leaves the text as it is. Change fires on every change of the text, typed, stepped or
+// replaced.
 class TSpinEdit : public QAbstractSpinBox {
   Q_OBJECT
   Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
@@ -40,6 +43,8 @@ class TSpinEdit : public QAbstractSpinBox {
  private:
   bool IsAllowed(QChar c) const;
   int Clamped(int value) const;
+  // The value after that many steps of the arrows.
+  int Stepped(int steps) const;
 
   int minValue_ = 0;
   int maxValue_ = 100;

@@ -87,12 +87,20 @@ inline void ClickLine(QAbstractItemView* view, int row) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, LineCentre(view, row));
 }
 // As a window system delivers it: a click, then a press that comes as a double-click.
+inline void DoubleClickAt(QAbstractItemView* view, QPoint place) {
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, place);
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, place);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, place);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, place);
+}
 inline void DoubleClickLine(QAbstractItemView* view, int row) {
-  const QPoint centre = LineCentre(view, row);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
-  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
-  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, centre);
+  DoubleClickAt(view, LineCentre(view, row));
+}
+// A place of the list's area below its last line, or its top left corner when it is empty.
+inline QPoint BelowTheLines(QAbstractItemView* view) {
+  const int rows = view->model()->rowCount();
+  const int top = rows == 0 ? 0 : view->visualRect(view->model()->index(rows - 1, 0)).bottom();
+  return {10, top + 5};
 }
 
 inline QStringList LineTexts(const QListWidget& list) {

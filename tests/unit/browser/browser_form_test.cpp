@@ -109,6 +109,24 @@ TEST_F(BrowserFormTest, OddNamesAreOpenedAndListedAsTheyAre) {
   EXPECT_EQ(ui().FileListBox1->FileName(), Music(folder + QStringLiteral("/Čaj.MP3")));
 }
 
+class BlankDoubleClickFormTest : public BrowserFormTest,
+                                 public testing::WithParamInterface<QStringList> {};
+
+// The preview is asked for the empty name, which the device refuses.
+TEST_P(BlankDoubleClickFormTest, ADoubleClickWhereNoEntryIsTriesToPreviewNothing) {
+  ListFiles(GetParam());
+  Show();
+  PreviewDevice().FailNextOpen(QStringLiteral("The file name is empty"));
+  DoubleClickAt(ui().FileListBox1, BelowTheLines(ui().FileListBox1));
+  EXPECT_EQ(ui().Image4->Tag(), kPauseFace);
+  EXPECT_EQ(ui().Image4->Picture(), SkinImage(QStringLiteral("Pause up.jpg")));
+  EXPECT_EQ(form->MediaPlayer2.FileName(), QString());
+  EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("The file name is empty.")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BlankDoubleClickFormTest,
+                         testing::Values(QStringList{}, QStringList{"a.mp3", "b.mp3"}));
+
 // Ways a folder listed a moment ago can refuse to be entered, even for root.
 struct RefusalCase {
   const char* what;
@@ -135,6 +153,12 @@ void ReplaceByLoop(const QString& path) {
 void Close(const QString& path) {
   QFile::setPermissions(path,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Others may pass through the folder and the one above it, but not read it.
+void PassOnly(const QString& path) {
+  chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0711);
+  chmod(QFile::encodeName(path).constData(), 0111);
 }
 
 class RefusalTest : public BrowserFormTest, public testing::WithParamInterface<RefusalCase> {};
@@ -166,23 +190,40 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{"removed", RemoveFolder, false, "File not found."},
                     RefusalCase{"now a file", ReplaceByFile, false, "Invalid filename."},
                     RefusalCase{"now a link to itself", ReplaceByLoop, false, "I/O error 40."},
-                    RefusalCase{"closed to others", Close, true, "File access denied."}),
+                    RefusalCase{"closed to others", Close, true, "File access denied."},
+                    RefusalCase{"open to pass through only", PassOnly, true,
+                                "File access denied."}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::to_string(info.index); });
 
-TEST_F(BrowserFormTest, ADriveThatCannotBeEnteredIsShownInTheBox) {
+class DriveRefusalTest : public BrowserFormTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(DriveRefusalTest, ADriveThatCannotBeEnteredIsShownInTheBox) {
   QDir(MusicDir()).mkdir(QStringLiteral("drive"));
   ui().DriveComboBox1->SetDriveSource([this] {
     return std::vector<DriveInfo>{{"/", ""}, {Music(QStringLiteral("drive")), ""}};
   });
   ListFiles({QStringLiteral("a.mp3")});
-  RemoveFolder(Music(QStringLiteral("drive")));
+  GetParam().spoil(Music(QStringLiteral("drive")));
+  std::optional<AsOrdinaryUser> nobody;
+  if (GetParam().asOrdinaryUser && !nobody.emplace().Active())
+    GTEST_SKIP() << "cannot take an ordinary user's permissions";
 
   ui().DriveComboBox1->setCurrentIndex(1);
-  EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("File not found.")});
+  nobody.reset();
+  EXPECT_EQ(messages.Messages(), QStringList{QString::fromUtf8(GetParam().box)});
   EXPECT_EQ(ui().DriveComboBox1->Drive(), QStringLiteral("/"));
   EXPECT_EQ(ui().DriveComboBox1->currentIndex(), 0);
   EXPECT_EQ(ui().DirectoryListBox1->Directory(), MusicDir());
+  EXPECT_EQ(ui().FileListBox1->Directory(), MusicDir());
+  EXPECT_EQ(Items(), QStringList{QStringLiteral("a.mp3")});
   EXPECT_EQ(GetCurrentDir(), MusicDir());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, DriveRefusalTest,
+    testing::Values(RefusalCase{"removed", RemoveFolder, false, "File not found."},
+                    RefusalCase{"open to pass through only", PassOnly, true,
+                                "File access denied."}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::to_string(info.index); });
 
 }  // namespace

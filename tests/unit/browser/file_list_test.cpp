@@ -147,6 +147,22 @@ TEST_F(FileListTest, ADoubleClickOnAnEntryIsReportedAndEditsNothing) {
   EXPECT_EQ(list.FileName(), tree.Path(QStringLiteral("b.mp3")));
 }
 
+class BlankDoubleClickTest : public FileListTest,
+                             public testing::WithParamInterface<QStringList> {};
+
+// Where no entry is, the double-click is reported all the same, with no entry selected.
+TEST_P(BlankDoubleClickTest, ADoubleClickBelowTheEntriesIsReported) {
+  tree.Make(GetParam());
+  List(tree.Path());
+  QSignalSpy dblClick(&list, &FileListBox::DblClick);
+  DoubleClickAt(&list, BelowTheLines(&list));
+  EXPECT_EQ(dblClick.count(), 1);
+  EXPECT_EQ(list.FileName(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BlankDoubleClickTest,
+                         testing::Values(QStringList{}, QStringList{"a.mp3", "b.mp3"}));
+
 TEST_F(FileListTest, AnotherMaskRereadsTheListedFolder) {
   tree.Make({QStringLiteral("a.mp3"), QStringLiteral("b.txt")});
   List(tree.Path());
@@ -228,9 +244,9 @@ TEST_F(FileListTest, AFolderThatCannotBeEnteredLeavesEverythingAsItWas) {
   EXPECT_EQ(GetCurrentDir(), tree.Path());
 }
 
-// A folder that may be entered but not read: the list is empty and says so, and the current
-// directory stays on the folder it shows.
-TEST_F(FileListTest, AFolderThatCannotBeReadIsListedEmptyAndReported) {
+// A folder that may be entered but not read: the list and the current directory stay on the
+// folder listed before.
+TEST_F(FileListTest, AFolderThatCanBeEnteredButNotReadLeavesEverythingAsItWas) {
   tree.Make({QStringLiteral("a.mp3"), QStringLiteral("closed/b.mp3")});
   List(tree.Path());
   // Others may pass through both folders but not read the inner one.
@@ -248,10 +264,10 @@ TEST_F(FileListTest, AFolderThatCannotBeReadIsListedEmptyAndReported) {
     }
   }
   EXPECT_EQ(message, QStringLiteral("File access denied"));
-  EXPECT_EQ(change.count(), 1);
-  EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(list.Directory(), tree.Path(QStringLiteral("closed")));
-  EXPECT_EQ(GetCurrentDir(), tree.Path(QStringLiteral("closed")));
+  EXPECT_EQ(change.count(), 0);
+  EXPECT_EQ(Items(list), QStringList{QStringLiteral("a.mp3")});
+  EXPECT_EQ(list.Directory(), tree.Path());
+  EXPECT_EQ(GetCurrentDir(), tree.Path());
 }
 
 }  // namespace
