@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "CurrentDir.h"
-#include "DriveComboBox.h"
 #include "FileListBox.h"
 #include "FolderReader.h"
 #include "rtl/Exceptions.h"
@@ -94,7 +93,7 @@ void DirectoryListBox::ShowCurrentDir() {
     throw;
   }
   directory_ = entered;
-  if (driveCombo_) driveCombo_->ShowDriveOf(directory_);
+  emit FolderEntered(directory_);
   Rebuild(subfolders);
 }
 

@@ -4,7 +4,6 @@
 
 #include "UserAction.h"
 
-class DriveComboBox;
 class FileListBox;
 
 // The folder list: one line per level of the current folder, the root first and the current
@@ -32,13 +31,16 @@ class DirectoryListBox : public QListWidget {
 
   // The file list that every change of folder is passed on to.
   void SetFileList(FileListBox* fileList) { fileList_ = fileList; }
-  // The drive chooser that shows the drive of every folder entered; set by its SetDirList.
-  void SetDriveCombo(DriveComboBox* driveCombo) { driveCombo_ = driveCombo; }
   // Runs every opening of a line that the user asks for; see UserActionGuard.
   void SetGuard(UserActionGuard guard) { guard_ = std::move(guard); }
 
   // The folder that a line stands for.
   static QString PathOf(const QListWidgetItem* line);
+
+ signals:
+  // A folder has been entered and read, before the lines are rebuilt: the drive chooser shows
+  // its drive.
+  void FolderEntered(const QString& folder);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +55,5 @@ class DirectoryListBox : public QListWidget {
 
   QString directory_;
   FileListBox* fileList_ = nullptr;
-  DriveComboBox* driveCombo_ = nullptr;
   UserActionGuard guard_ = RunDirectly;
 };

@@ -51,7 +51,7 @@ void DriveComboBox::SetDrive(const QString& drive) {
 
 void DriveComboBox::SetDirList(DirectoryListBox* dirList) {
   dirList_ = dirList;
-  dirList_->SetDriveCombo(this);
+  connect(dirList_, &DirectoryListBox::FolderEntered, this, &DriveComboBox::ShowDriveOf);
 }
 
 void DriveComboBox::SetDriveSource(std::function<std::vector<DriveInfo>()> source) {

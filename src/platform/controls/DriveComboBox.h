@@ -31,7 +31,8 @@ class DriveComboBox : public QComboBox {
   // EInOutError when the drive cannot be entered or its folder read, leaving drive, lists and
   // current directory as they were.
   void SetDrive(const QString& drive);
-  // Links the folder list both ways: drive changes go to it, and it shows its folder's drive.
+  // Links the folder list: drive changes go to it, and the chooser shows the drive of every
+  // folder it enters.
   void SetDirList(DirectoryListBox* dirList);
   // Runs every change of drive that the user asks for; see UserActionGuard.
   void SetGuard(UserActionGuard guard) { guard_ = std::move(guard); }
