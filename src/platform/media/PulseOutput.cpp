@@ -106,13 +106,16 @@ void PulseOutput::Start(int rate, int channels, Fill fill) {
   attributes.prebuf = Bytes(kStartMilliseconds, rate, frameBytes_);
   attributes.minreq = Bytes(kRequestMilliseconds, rate, frameBytes_);
   attributes.fragsize = static_cast<uint32_t>(-1);
-  pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamState, this);
+  pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamChange, this);
   pa_stream_set_write_callback(stream_, &PulseOutput::OnWritable, this);
   const auto flags =
       static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
   if (pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) == 0)
     WaitUntilReady();
-  if (pa_stream_get_state(stream_) == PA_STREAM_READY) return;
+  if (pa_stream_get_state(stream_) == PA_STREAM_READY) {
+    pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamState, this);
+    return;
+  }
   const QString reason = QString::fromUtf8(pa_strerror(pa_context_errno(context_)));
   Drop();
   if (lost_) throw OutputLostError();
@@ -186,7 +189,7 @@ void PulseOutput::Write() {
 
 // Waits for the server to confirm, so that no late reply wakes this process afterwards.
 void PulseOutput::Drop() {
-  pa_stream_set_state_callback(stream_, &PulseOutput::OnDropped, this);
+  pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamChange, this);
   pa_stream_set_write_callback(stream_, nullptr, nullptr);
   if (pa_stream_disconnect(stream_) == 0)
     while (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)) && !lost_)
@@ -203,15 +206,15 @@ void PulseOutput::OnContextState(pa_context* context, void* self) {
   pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
-// A stream that fails while the connection stands was killed by the server: its sink went
-// away and no other could take it.
+// A stream that fails once it played, while the connection stands, was killed by the server:
+// its sink went away and no other could take it.
 void PulseOutput::OnStreamState(pa_stream* stream, void* self) {
   auto* output = static_cast<PulseOutput*>(self);
   if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) output->lost_ = true;
   pa_threaded_mainloop_signal(output->loop_, 0);
 }
 
-void PulseOutput::OnDropped(pa_stream*, void* self) {
+void PulseOutput::OnStreamChange(pa_stream*, void* self) {
   pa_threaded_mainloop_signal(static_cast<PulseOutput*>(self)->loop_, 0);
 }
 

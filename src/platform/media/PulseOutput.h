@@ -43,7 +43,7 @@ class PulseOutput : public AudioOutput {
 
   static void OnContextState(pa_context* context, void* self);
   static void OnStreamState(pa_stream* stream, void* self);
-  static void OnDropped(pa_stream* stream, void* self);
+  static void OnStreamChange(pa_stream* stream, void* self);
   static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
   static void OnDrained(pa_stream* stream, int success, void* self);
   static void OnDone(pa_stream* stream, int success, void* self);

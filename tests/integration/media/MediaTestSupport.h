@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "CountingWav.h"
+
 class PcmSource;
 
 // Path of a checked-in fixture file.
@@ -49,11 +51,6 @@ int64_t FirstSound(const std::vector<float>& samples, float threshold = 0.01f);
 
 // Polls condition every few milliseconds until it holds or timeout passes.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
-
-// A 16-bit stereo WAV at 44.1 kHz in which every frame names itself: frame n holds
-// (n mod 32768) - 16384 on the left and (n div 32768) - 16384 on the right. No frame of it is
-// silent, so a recording of a sink that played it tells which frames were heard, to the frame.
-void WriteCountingWav(const QString& path, double seconds);
 
 // A run of a counting file heard in order: its first frame in the file, how many frames, and
 // where in the recording it began.

@@ -104,14 +104,16 @@ TEST_P(HaltTest, CutsAtOnceAndGoesOnFromTheRightFrame) {
   const int64_t resumeAt = GetParam().resumeAt < 0 ? lastHeard + 1 : GetParam().resumeAt;
   ASSERT_LT(cut + 1, heard.size()) << Describe(heard);
   EXPECT_NEAR(heard[cut + 1].first, resumeAt, kRenderedAhead) << Describe(heard);
-  if (GetParam().resumeAt < 0)
+  if (GetParam().resumeAt < 0) {
     EXPECT_NEAR(Frame(halted), lastHeard, kFiftyMs) << "Position at the halt, " << halted;
-  else
+  } else {
     EXPECT_EQ(Frame(halted), resumeAt);
+  }
   // Every stretch but the cut one follows the one before it without a gap or a repeat.
   for (std::size_t i = 1; i < heard.size(); ++i) {
-    if (i != cut + 1)
+    if (i != cut + 1) {
       EXPECT_NEAR(heard[i].first, heard[i - 1].Last() + 1, kRenderedAhead) << Describe(heard);
+    }
   }
 }
 
