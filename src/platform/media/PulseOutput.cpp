@@ -16,8 +16,6 @@ constexpr const char* kName = "Tirvo Přehrávač";
 constexpr int kBufferMilliseconds = 2000;
 // The server asks for more once this much has room: the decoding side's wake-ups.
 constexpr int kRequestMilliseconds = 500;
-// Playback starts, and after a starved moment starts again, once this much is queued.
-constexpr int kStartMilliseconds = 200;
 // A server that does not answer within this long counts as none.
 constexpr pa_usec_t kConnectTimeout = 2 * PA_USEC_PER_SEC;
 
@@ -103,7 +101,9 @@ void PulseOutput::Start(int rate, int channels, Fill fill) {
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<uint32_t>(-1);
   attributes.tlength = Bytes(kBufferMilliseconds, rate, frameBytes_);
-  attributes.prebuf = Bytes(kStartMilliseconds, rate, frameBytes_);
+  // Playback starts once the whole buffer is queued (the first request fills it at once): a
+  // sink that renders far ahead would otherwise start on part of it and run dry at once.
+  attributes.prebuf = static_cast<uint32_t>(-1);
   attributes.minreq = Bytes(kRequestMilliseconds, rate, frameBytes_);
   attributes.fragsize = static_cast<uint32_t>(-1);
   pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamChange, this);
