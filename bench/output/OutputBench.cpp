@@ -2,7 +2,7 @@
 // sink, side by side with established headless players on the same server and file: CPU
 // seconds of the player and of the sound server per minute of audio, and the underruns the
 // server reported. Then the same for minutes of mp3 with two busy loops loading both cores.
-// Usage: output_bench [--seconds=60] [--load-seconds=300] [--data=FOLDER]
+// Usage: output_bench [--seconds=60] [--load-seconds=300] [--data=FOLDER] [--ours-only]
 #include <QString>
 #include <chrono>
 #include <cstdio>
@@ -78,7 +78,8 @@ void Print(const char* kind, const std::string& player, const Figures& figures) 
               Figure(server).c_str(), Figure(own + server).c_str(), figures.underruns);
 }
 
-void PrintSideBySide(const OutputInputs& inputs, const std::string& folder, int seconds) {
+void PrintSideBySide(const OutputInputs& inputs, const std::string& folder, int seconds,
+                     bool references) {
   BenchServer server(folder + "/server", false);
   if (!server.Ready()) {
     std::printf("(skipped: no PulseAudio daemon could be started)\n");
@@ -102,7 +103,8 @@ void PrintSideBySide(const OutputInputs& inputs, const std::string& folder, int 
   };
   for (const auto& row : rows) {
     Print(row.kind, "this media layer", PlayOurs(row.path, seconds, server));
-    Print(row.kind, row.reference.front(), PlayReference(row.reference, seconds, server));
+    if (references)
+      Print(row.kind, row.reference.front(), PlayReference(row.reference, seconds, server));
   }
 }
 
@@ -126,12 +128,14 @@ int main(int argc, char** argv) {
   int seconds = 60;
   int loadSeconds = 300;
   std::string data = "/tmp/tirvo-output-bench";
+  bool references = true;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument.rfind("--seconds=", 0) == 0) seconds = std::max(5, std::atoi(argv[i] + 10));
     if (argument.rfind("--load-seconds=", 0) == 0)
       loadSeconds = std::max(5, std::atoi(argv[i] + 15));
     if (argument.rfind("--data=", 0) == 0) data = argument.substr(7);
+    if (argument == "--ours-only") references = false;
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
     std::printf("ffmpeg could not make the inputs\n");
     return 0;
   }
-  PrintSideBySide(inputs, data, seconds);
+  PrintSideBySide(inputs, data, seconds, references);
   PrintUnderLoad(inputs, data, loadSeconds);
   return 0;
 }
