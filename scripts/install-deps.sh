@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libfluidsynth-dev timgm6mb-soundfont libsdl2-dev
+  libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libpulse-dev
   fonts-wine
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -16,17 +16,19 @@ double Seconds(const timeval& time) {
   return time.tv_sec + time.tv_usec / 1e6;
 }
 
+// Everything the child needs is made before the fork: in a process with threads, the child may
+// not allocate, since another thread may have held the allocator's lock at the fork.
 pid_t Start(const std::vector<std::string>& command) {
+  std::vector<char*> arguments;
+  for (const std::string& argument : command)
+    arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
   const pid_t pid = fork();
   if (pid != 0) return pid;
   const int null = open("/dev/null", O_RDWR);
   dup2(null, 0);
   dup2(null, 1);
   dup2(null, 2);
-  std::vector<char*> arguments;
-  for (const std::string& argument : command)
-    arguments.push_back(const_cast<char*>(argument.c_str()));
-  arguments.push_back(nullptr);
   execvp(arguments[0], arguments.data());
   _exit(127);
 }

@@ -4,7 +4,8 @@
 
 #include "MediaDevice.h"
 
-// The real audio device (AudioFileDevice): decodes the file and plays it. Every call makes a new
-// device, with nothing open. The program reaches it through the media module (MediaModule.h);
-// tests and benchmarks of the media layer link it directly.
+// The real audio device (AudioFileDevice): decodes the file and plays it through PulseAudio, or
+// SDL audio where no PulseAudio server answers. Every call makes a new device, with nothing
+// open. The program reaches it through the media module (MediaModule.h); tests and benchmarks
+// of the media layer link it directly.
 std::unique_ptr<MediaDevice> CreateAudioFileDevice();

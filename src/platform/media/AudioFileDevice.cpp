@@ -8,12 +8,6 @@
 #include "AudioFile.h"
 #include "AudioFileErrors.h"
 
-namespace {
-
-constexpr int kDrainBuffers = 1;
-
-}  // namespace
-
 std::unique_ptr<MediaDevice> CreateAudioFileDevice() {
   return std::make_unique<AudioFileDevice>();
 }
@@ -22,32 +16,37 @@ AudioFileDevice::~AudioFileDevice() {
   Close();
 }
 
+// Each Open connects to the sound output afresh, so a sound server restarted since the last
+// file plays again.
 void AudioFileDevice::Open(const QString& path) {
   Close();
   std::unique_ptr<PcmSource> source = OpenAudioFile(path);
   // Positions are whole milliseconds in an int: about 24 days at most.
   if (source->FrameCount() / source->SampleRate() >= std::numeric_limits<int>::max() / 1000)
     throw CannotOpenError(path, QStringLiteral("soubor je příliš dlouhý"));
-  output_.Check();
+  output_ = OpenAudioOutput();
   source_ = std::move(source);
   length_ = static_cast<int>(source_->FrameCount() * 1000 / source_->SampleRate());
-  played_ = 0;
+  start_ = 0;
   finished_ = source_->FrameCount() == 0;
   mode_ = mpStopped;
 }
 
 void AudioFileDevice::Close() {
-  output_.Stop();
+  output_.reset();
   source_.reset();
+  kept_.clear();
+  keptAt_ = 0;
+  lossUnreported_ = false;
   mode_ = mpNotReady;
 }
 
 void AudioFileDevice::Play() {
   Settle();
+  ReportLoss();
   if (mode_ == mpPlaying || finished_) return;
-  drain_ = kDrainBuffers;
-  output_.Start(source_->SampleRate(), source_->Channels(),
-                [this](int16_t* out, int frames) { Fill(out, frames); });
+  output_->Start(source_->SampleRate(), source_->Channels(),
+                 [this](int16_t* out, int frames) { return Fill(out, frames); });
   mode_ = mpPlaying;
 }
 
@@ -61,7 +60,8 @@ void AudioFileDevice::Stop() {
 
 void AudioFileDevice::Halt(TMPModes mode) {
   Settle();
-  output_.Stop();
+  ReportLoss();
+  HaltOutput();
   mode_ = mode;
 }
 
@@ -71,47 +71,83 @@ TMPModes AudioFileDevice::Mode() const {
 }
 
 int AudioFileDevice::Length() const {
+  Settle();
+  ReportLoss();
   return length_;
 }
 
 int AudioFileDevice::Position() const {
   Settle();
+  ReportLoss();
   if (finished_) return length_;
-  const auto position = static_cast<int>(played_ * 1000 / source_->SampleRate());
+  const int64_t heard = start_ + (mode_ == mpPlaying ? output_->Heard() : 0);
+  const auto position = static_cast<int>(heard * 1000 / source_->SampleRate());
   return std::min(position, std::max(length_ - 1, 0));
 }
 
 // Lands on the first frame at or after position, so Position then reads position exactly;
 // at or past Length it is the end itself.
 void AudioFileDevice::Seek(int position) {
-  output_.Stop();
+  Settle();
+  ReportLoss();
+  HaltOutput();
   const int64_t frames = source_->FrameCount();
   const int64_t rate = source_->SampleRate();
   const int64_t target =
       position >= length_ ? frames
                           : std::clamp<int64_t>((int64_t{position} * rate + 999) / 1000, 0, frames);
   source_->Seek(target);
-  played_ = target;
+  kept_.clear();
+  keptAt_ = 0;
+  start_ = target;
   finished_ = target == frames;
   mode_ = mpStopped;
 }
 
-// Once the end has been played or the output has gone, the device is stopped: its output is
+// Stops the stream and keeps what it left unheard, so the next Play goes on from the very
+// frame where the sound stopped.
+void AudioFileDevice::HaltOutput() const {
+  AudioOutput::Halted halted = output_->Stop();
+  start_ += halted.heard;
+  halted.unheard.insert(halted.unheard.end(), kept_.begin() + static_cast<std::ptrdiff_t>(keptAt_),
+                        kept_.end());
+  kept_ = std::move(halted.unheard);
+  keptAt_ = 0;
+  finished_ = start_ >= source_->FrameCount();
+}
+
+// Once the end has been heard or the output has gone, the device is stopped: its stream is
 // closed so that it costs nothing, and its mode says so.
 void AudioFileDevice::Settle() const {
-  if (mode_ != mpPlaying || !(finished_ || output_.Lost())) return;
-  output_.Stop();
+  if (mode_ != mpPlaying) return;
+  if (output_->Drained()) {
+    output_->Stop();
+    start_ = source_->FrameCount();
+    kept_.clear();
+    keptAt_ = 0;
+    finished_ = true;
+  } else if (output_->Lost()) {
+    HaltOutput();
+    lossUnreported_ = true;
+  } else {
+    return;
+  }
   mode_ = mpStopped;
 }
 
-void AudioFileDevice::Fill(int16_t* out, int frames) {
-  const int count = finished_ ? 0 : source_->Read(out, frames);
-  played_ += count;
-  if (count == frames) return;
-  std::memset(out + count * source_->Channels(), 0,
-              sizeof(int16_t) * (frames - count) * source_->Channels());
-  if (drain_ == 0)
-    finished_ = true;
-  else
-    --drain_;
+void AudioFileDevice::ReportLoss() const {
+  if (!lossUnreported_) return;
+  lossUnreported_ = false;
+  throw OutputLostError();
+}
+
+int AudioFileDevice::Fill(int16_t* out, int frames) {
+  const int channels = source_->Channels();
+  const auto kept = static_cast<int>(
+      std::min<std::size_t>(frames, (kept_.size() - keptAt_) / static_cast<std::size_t>(channels)));
+  if (kept > 0) {
+    std::memcpy(out, kept_.data() + keptAt_, sizeof(int16_t) * kept * channels);
+    keptAt_ += static_cast<std::size_t>(kept) * channels;
+  }
+  return kept + source_->Read(out + kept * channels, frames - kept);
 }

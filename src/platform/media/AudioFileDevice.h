@@ -1,27 +1,31 @@
 #pragma once
 
 #include <QString>
-#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "AudioOutput.h"
 #include "MediaDevice.h"
 #include "PcmSource.h"
-#include "SdlOutput.h"
 
-// The media device of the player: plays one audio file of any of the listed kinds through SDL
-// audio. The file is decoded on SDL's audio thread, a buffer at a time, straight into the
-// device's buffer; the user interface thread only starts and halts the output and reads
-// counters. Positions are milliseconds from the first sample; Length is the file's exact
-// decoded length, and Position reaches it only when the last sample has been played.
+// The media device of the player: plays one audio file of any of the listed kinds through an
+// audio output chosen at Open (see OpenAudioOutput). The file is decoded on the output's
+// thread as the output makes room; the user interface thread only starts and halts the output
+// and reads counters. Positions are milliseconds from the first sample; Length is the file's
+// exact decoded length, Position is what has been heard, and it reaches Length only when the
+// last sample has been played. An output lost while playing stops the device where the sound
+// stopped, and the next operation that may raise says so, once.
 class AudioFileDevice : public MediaDevice {
  public:
   AudioFileDevice() = default;
   ~AudioFileDevice() override;
 
+  // Also raises EMCIDeviceError when there is no audio output.
   void Open(const QString& path) override;
   void Close() override;
   bool IsOpen() const override { return source_ != nullptr; }
-  // Raises EMCIDeviceError when the output cannot be opened (no audio output any more).
+  // Raises EMCIDeviceError when the output cannot play (it has gone, say).
   void Play() override;
   void Pause() override;
   void Stop() override;
@@ -31,19 +35,25 @@ class AudioFileDevice : public MediaDevice {
   void Seek(int position) override;
 
  private:
-  void Fill(int16_t* out, int frames);
+  int Fill(int16_t* out, int frames);
   void Halt(TMPModes mode);
+  void HaltOutput() const;
   void Settle() const;
+  void ReportLoss() const;
 
-  mutable SdlOutput output_;
+  std::unique_ptr<AudioOutput> output_;
   std::unique_ptr<PcmSource> source_;
   mutable TMPModes mode_ = mpNotReady;
   int length_ = 0;
-  // Frames handed to the output so far, counted from the start of the file.
-  std::atomic<int64_t> played_{0};
-  // The end has been played, or a seek went to it.
-  std::atomic<bool> finished_{false};
-  // Buffers of silence still to go after the last sample before the end counts as played:
-  // the sound server holds about one buffer. Audio thread only.
-  int drain_ = 0;
+  // Where the sound stands while the output is halted, and where the running stream began:
+  // frames from the start of the file.
+  mutable int64_t start_ = 0;
+  // Frames after start_ that the source has given but nobody has heard (the output held them
+  // when it halted); played before the source's next ones. Output thread while playing.
+  mutable std::vector<int16_t> kept_;
+  mutable std::size_t keptAt_ = 0;
+  // The end has been heard, or a seek went to it.
+  mutable bool finished_ = false;
+  // The output was lost while playing and no operation has said so yet.
+  mutable bool lossUnreported_ = false;
 };

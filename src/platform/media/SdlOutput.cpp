@@ -10,6 +10,7 @@ namespace {
 // halt is heard up to one buffer late. So a buffer lasts at most this long, and no less than
 // half of it, which keeps the audio thread's wake-ups few.
 constexpr int kBufferMilliseconds = 47;
+constexpr int kDrainBuffers = 1;
 
 }  // namespace
 
@@ -59,17 +60,22 @@ void SdlOutput::Check() {
 void SdlOutput::Start(int rate, int channels, Fill fill) {
   fill_ = std::move(fill);
   frameBytes_ = channels * static_cast<int>(sizeof(int16_t));
+  given_ = 0;
+  drain_ = kDrainBuffers;
+  ended_ = false;
+  drained_ = false;
   muted_ = false;
   lost_ = false;
   device_ = Open(rate, channels);
   SDL_PauseAudioDevice(device_, 0);
 }
 
-void SdlOutput::Stop() {
-  if (device_ == 0) return;
+AudioOutput::Halted SdlOutput::Stop() {
+  if (device_ == 0) return {};
   muted_ = true;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
+  return {given_, {}};
 }
 
 void SdlOutput::Callback(void* self, Uint8* stream, int length) {
@@ -82,5 +88,18 @@ void SdlOutput::Callback(void* self, Uint8* stream, int length) {
     std::memset(stream, 0, static_cast<std::size_t>(length));
     return;
   }
-  output->fill_(reinterpret_cast<int16_t*>(stream), length / output->frameBytes_);
+  output->Take(reinterpret_cast<int16_t*>(stream), length / output->frameBytes_);
+}
+
+void SdlOutput::Take(int16_t* out, int frames) {
+  const int count = ended_ ? 0 : fill_(out, frames);
+  given_ += count;
+  if (count == frames) return;
+  ended_ = true;
+  std::memset(out + count * frameBytes_ / sizeof(int16_t), 0,
+              static_cast<std::size_t>(frames - count) * frameBytes_);
+  if (drain_ == 0)
+    drained_ = true;
+  else
+    --drain_;
 }

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "CountingWav.h"
 #include "FakeLogind.h"
+#include "PrivateSoundServer.h"
 #include "PrivateSystemBus.h"
 #include "Unit1.h"
 #include "media/MediaModule.h"
@@ -102,6 +104,44 @@ TEST_F(FormIntegrationTest, AnArmedSetAsksLogindToSuspendAndHoldsTheIdleInhibito
   EXPECT_FALSE(form->ProgramRunning);
   EXPECT_FALSE(ui.CheckBox1->isChecked());
   EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join("; ").toStdString();
+}
+
+// A sound server that dies mid-set shows one error box, not one per tick, the set stays where
+// it was and the program lives on; Stop then brings it to rest.
+TEST_F(FormIntegrationTest, ASetSurvivesTheLossOfItsSoundServer) {
+  QTemporaryDir pulse;
+  PrivateSoundServer server(pulse.path());
+  if (!server.Ready()) GTEST_SKIP() << "no PulseAudio daemon can be started here";
+  server.UseIt();
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  qputenv("SDL_AUDIODRIVER", "pulseaudio");
+  WriteCountingWav(music.filePath(QStringLiteral("long.wav")), 20);
+  form->Controls().DirectoryListBox1->SetDirectory(music.path());
+  Ui::TForm1& ui = form->Controls();
+  ui.SpinEdit4->SetValue(3);
+  emit ui.Image2->Click();
+  ASSERT_TRUE(RunUntil([&] {
+    return form->MediaPlayer1.Mode() == mpPlaying && form->MediaPlayer1.Position() > 500;
+  })) << boxes.shown.join("; ").toStdString();
+  server.Kill(true);
+  int ticks = 0;
+  QObject::connect(&form->Timer1, &QTimer::timeout, [&] { ++ticks; });
+  // The loss shows at the first tick after it was noticed; three more ticks add nothing.
+  ASSERT_TRUE(RunUntil([&] { return !boxes.shown.isEmpty(); }, 5000));
+  const int seen = ticks;
+  ASSERT_TRUE(RunUntil([&] { return ticks >= seen + 3; }, 5000));
+  EXPECT_EQ(boxes.shown.join(" | ").toStdString(),
+            "Zvukové zařízení bylo odpojeno a žádné jiné není k dispozici.");
+  EXPECT_TRUE(form->ProgramRunning);
+  EXPECT_EQ(form->Pocitadlo, 1);
+  EXPECT_EQ(form->MediaPlayer1.Mode(), mpStopped);
+  emit ui.Image3->Click();
+  EXPECT_FALSE(form->ProgramRunning);
+  EXPECT_FALSE(form->Timer1.isActive());
+  EXPECT_EQ(form->MediaPlayer1.Mode(), mpNotReady);
+  EXPECT_TRUE(ui.Image3->isHidden());
+  EXPECT_EQ(boxes.shown.size(), 1);
+  qputenv("SDL_AUDIODRIVER", driver);
 }
 
 }  // namespace

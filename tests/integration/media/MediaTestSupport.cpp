@@ -209,61 +209,37 @@ double ToneLevel(const std::vector<float>& samples, int rate, double hertz) {
   return samples.empty() ? 0 : 2 * std::sqrt(std::max(power, 0.0)) / samples.size();
 }
 
-SoundServer::SoundServer(const QString& dir)
-    : dir_(dir), server_(new QProcess), recorder_(new QProcess) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("HOME"), dir);
-  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir);
-  server_->setProcessEnvironment(environment);
-  server_->start(QStringLiteral("pulseaudio"),
-                 {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                  QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                  QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=null"),
-                  QStringLiteral("-L"),
-                  QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + dir +
-                      QStringLiteral("/native")});
-  server_->waitForStarted();
-}
-
-SoundServer::~SoundServer() {
-  Kill();
-  unsetenv("PULSE_SERVER");
-  delete recorder_;
-  delete server_;
-}
-
-bool SoundServer::Ready() {
-  return server_->state() != QProcess::NotRunning &&
-         WaitFor([&] { return QFile::exists(dir_ + QStringLiteral("/native")); },
-                 std::chrono::seconds(5));
-}
-
-void SoundServer::UseIt() const {
-  setenv("PULSE_SERVER",
-         QFile::encodeName(QStringLiteral("unix:") + dir_ + QStringLiteral("/native")).constData(),
-         1);
-}
-
-void SoundServer::Record(const QString& file, int rate) {
-  recorder_->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-  recorder_->setStandardOutputFile(file);
-  recorder_->start(
-      QStringLiteral("parec"),
-      {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
-       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-       QStringLiteral("--rate=") + QString::number(rate), QStringLiteral("--latency-msec=20")});
-  recorder_->waitForStarted();
-}
-
-void SoundServer::Kill() {
-  for (QProcess* process : {recorder_, server_}) {
-    if (process->state() == QProcess::NotRunning) continue;
-    process->terminate();
-    if (!process->waitForFinished(2000)) {
-      process->kill();
-      process->waitForFinished();
+std::vector<Stretch> HeardStretches(const QString& recording) {
+  QFile file(recording);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+  std::vector<Stretch> stretches;
+  int64_t next = -1;
+  for (int64_t at = 0; at < bytes.size() / 4; ++at) {
+    const int16_t left = samples[2 * at], right = samples[2 * at + 1];
+    if (left == 0 && right == 0) {
+      next = -1;
+      continue;
     }
+    const int64_t frame = (left + 16384) + int64_t{right + 16384} * 32768;
+    if (frame == next)
+      ++stretches.back().count;
+    else
+      stretches.push_back({frame, 1, at});
+    next = frame + 1;
   }
+  return stretches;
+}
+
+std::string Describe(const std::vector<Stretch>& stretches) {
+  std::string text = "heard " + std::to_string(stretches.size()) + " stretches:";
+  for (std::size_t i = 0; i < std::min<std::size_t>(stretches.size(), 12); ++i) {
+    const Stretch& stretch = stretches[i];
+    text += " [" + std::to_string(stretch.first) + ".." + std::to_string(stretch.Last()) + " at " +
+            std::to_string(stretch.at) + "]";
+  }
+  return text;
 }
 
 // When its sound server dies mid-play, SDL's PulseAudio driver leaves a few of libpulse's

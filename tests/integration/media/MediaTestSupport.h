@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "CountingWav.h"
 
 class PcmSource;
 
@@ -51,24 +52,18 @@ int64_t FirstSound(const std::vector<float>& samples, float threshold = 0.01f);
 // Polls condition every few milliseconds until it holds or timeout passes.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
-// A private PulseAudio daemon with a null sink, for tests of what only a sound server does.
-// Ready is false when pulseaudio is not installed or does not start.
-class SoundServer {
- public:
-  explicit SoundServer(const QString& dir);
-  ~SoundServer();
-  bool Ready();
-  // Points this process's PulseAudio clients (SDL's driver among them) at the server.
-  void UseIt() const;
-  void Kill();
-  // Starts recording what the null sink plays, mono at rate, into file; stops on Kill.
-  void Record(const QString& file, int rate);
-
- private:
-  QString dir_;
-  QProcess* server_;
-  QProcess* recorder_;
+// A run of a counting file heard in order: its first frame in the file, how many frames, and
+// where in the recording it began.
+struct Stretch {
+  int64_t first = 0;
+  int64_t count = 0;
+  int64_t at = 0;
+  int64_t Last() const { return first + count - 1; }
 };
+// The stretches of a counting file in a stereo 16-bit recording. Silence ends a stretch, and a
+// frame that does not follow the one before begins a new one.
+std::vector<Stretch> HeardStretches(const QString& recording);
+std::string Describe(const std::vector<Stretch>& stretches);
 
 // Chooses SDL's audio driver for devices opened from now on. "disk" writes the sound to
 // file (as fast as it can when realTime is false); "dummy" paces in real time.

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Where one media device's sound goes: a sound server or a sound card, one stream at a time.
+// The stream pulls its sound from a fill function on the output's own thread; every other
+// method is called from the device's (user interface) thread.
+class AudioOutput {
+ public:
+  // Called on the output's thread when it has room: writes up to frames frames of interleaved
+  // 16-bit samples into out and returns how many. Fewer than asked means the sound ends there.
+  using Fill = std::function<int(int16_t* out, int frames)>;
+
+  // What a halted stream leaves behind.
+  struct Halted {
+    // Frames of the stream that were heard before the sound stopped.
+    int64_t heard = 0;
+    // The frames fill gave after those, never heard, as interleaved samples in order: played
+    // before anything new, they let the sound go on without a gap or a repeat.
+    std::vector<int16_t> unheard;
+  };
+
+  virtual ~AudioOutput() = default;
+
+  // Starts a stream of rate frames per second and channels channels that takes its sound from
+  // fill, and returns at once. Raises EMCIDeviceError when nothing can be played: the output's
+  // reason, or the lost-output text once the output has gone. Requires that none is running.
+  virtual void Start(int rate, int channels, Fill fill) = 0;
+
+  // Ends the stream's sound at once (what the output already holds is dropped, not played) and
+  // returns where it stopped. When it returns, fill is not running and will not run again.
+  // Works on a lost output too, from what was last known. Returns nothing when none is running.
+  virtual Halted Stop() = 0;
+
+  // Frames of the running stream heard so far, by the output's own clock. Never more than fill
+  // has given. Keeps its last value once the output is lost.
+  virtual int64_t Heard() const = 0;
+
+  // Whether fill has ended the sound and all of it has been heard.
+  virtual bool Drained() const = 0;
+
+  // Whether the output went away while it was open (its server stopped, its device was
+  // removed). A lost output stays lost and asks nothing more of fill.
+  virtual bool Lost() const = 0;
+};
+
+// The output for a device being opened: PulseAudio's own client library when a PulseAudio (or
+// PipeWire) server answers, unless SDL_AUDIODRIVER names another of SDL's drivers; else SDL
+// audio. Raises EMCIDeviceError when there is no output at all.
+std::unique_ptr<AudioOutput> OpenAudioOutput();

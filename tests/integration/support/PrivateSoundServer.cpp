@@ -1,0 +1,111 @@
+#include "PrivateSoundServer.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+QString Socket(const QString& dir) {
+  return dir + QStringLiteral("/native");
+}
+
+}  // namespace
+
+PrivateSoundServer::PrivateSoundServer(const QString& dir) : dir_(dir) {
+  Start();
+}
+
+PrivateSoundServer::~PrivateSoundServer() {
+  Kill();
+  unsetenv("PULSE_SERVER");
+}
+
+void PrivateSoundServer::Spawn(QProcess& process, const QString& program,
+                               const QStringList& arguments) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), dir_);
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_);
+  environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + Socket(dir_));
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  process.waitForStarted();
+}
+
+void PrivateSoundServer::Start() {
+  QFile::remove(Socket(dir_));
+  Spawn(server_, QStringLiteral("pulseaudio"),
+        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+         QStringLiteral("-L"),
+         QStringLiteral("module-null-sink sink_name=null rate=44100 channels=2"),
+         QStringLiteral("-L"),
+         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + Socket(dir_)});
+}
+
+bool PrivateSoundServer::Ready() {
+  const QDeadlineTimer deadline(10000);
+  while (server_.state() != QProcess::NotRunning && !QFile::exists(Socket(dir_)) &&
+         !deadline.hasExpired())
+    QThread::msleep(5);
+  if (server_.state() == QProcess::NotRunning || !QFile::exists(Socket(dir_))) return false;
+  if (keepAlive_.state() == QProcess::NotRunning)
+    Spawn(
+        keepAlive_, QStringLiteral("pacat"),
+        {QStringLiteral("--raw"), QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
+         QStringLiteral("--channels=2"), QStringLiteral("/dev/zero")});
+  return keepAlive_.state() != QProcess::NotRunning;
+}
+
+void PrivateSoundServer::UseIt() const {
+  setenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + Socket(dir_)).constData(), 1);
+}
+
+void PrivateSoundServer::Record(const QString& file, int channels) {
+  recording_ = file;
+  recordingChannels_ = channels;
+  recorder_.setStandardOutputFile(file);
+  Spawn(
+      recorder_, QStringLiteral("parec"),
+      {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
+       QStringLiteral("--format=s16le"), QStringLiteral("--channels=") + QString::number(channels),
+       QStringLiteral("--rate=44100"), QStringLiteral("--latency-msec=2")});
+  // Recording from the moment it is connected, it writes the sink's silence at once.
+  const QDeadlineTimer deadline(10000);
+  while (recorder_.state() != QProcess::NotRunning && QFileInfo(file).size() == 0 &&
+         !deadline.hasExpired())
+    QThread::msleep(5);
+}
+
+// The recorder writes in fragments of 2 ms: once it has written a further 200 ms, the file
+// holds everything the sink played before the call.
+void PrivateSoundServer::StopRecording() {
+  const QString file = recording_;
+  const qint64 enough = QFileInfo(file).size() + 44100 / 5 * 2 * recordingChannels_;
+  const QDeadlineTimer deadline(5000);
+  while (recorder_.state() != QProcess::NotRunning && QFileInfo(file).size() < enough &&
+         !deadline.hasExpired())
+    QThread::msleep(5);
+  End(recorder_, false);
+}
+
+void PrivateSoundServer::Kill(bool hard) {
+  End(server_, hard);
+  End(recorder_, false);
+  End(keepAlive_, false);
+}
+
+void PrivateSoundServer::End(QProcess& process, bool hard) {
+  if (process.state() == QProcess::NotRunning) return;
+  if (hard)
+    process.kill();
+  else
+    process.terminate();
+  if (!process.waitForFinished(5000)) {
+    process.kill();
+    process.waitForFinished();
+  }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// A private PulseAudio daemon for tests: its own home and socket in dir, a null sink "null"
+// (44.1 kHz stereo, so what plays reaches its monitor sample for sample) and a client that
+// stays connected, without which a fresh daemon stalls up to 2 s at the start of playback. That
+// client plays at 44.1 kHz too: one at another rate would move the sink to that rate's family
+// (48 kHz for 8 kHz), and the sound would be resampled twice.
+// Nothing here touches another sound server.
+class PrivateSoundServer {
+ public:
+  // Starts the daemon; Ready says whether it came up.
+  explicit PrivateSoundServer(const QString& dir);
+  // Ends the daemon and its clients.
+  ~PrivateSoundServer();
+  PrivateSoundServer(const PrivateSoundServer&) = delete;
+  PrivateSoundServer& operator=(const PrivateSoundServer&) = delete;
+
+  // Whether the daemon takes clients, waiting up to 10 s for it; false when pulseaudio is not
+  // installed or does not start.
+  bool Ready();
+
+  // Points this process's PulseAudio clients at the daemon, SDL's among them.
+  void UseIt() const;
+
+  // Records what the null sink plays, 16-bit at 44.1 kHz with channels channels, into file,
+  // until Kill or StopRecording; returns once the recording runs. The recorder asks for a
+  // latency of 2 ms, which keeps the sink from rendering further ahead than that.
+  void Record(const QString& file, int channels);
+  // Ends the recording once it has caught up with what the sink played; the file then holds
+  // everything up to now.
+  void StopRecording();
+
+  // Ends the daemon and its clients, politely (SIGTERM, as at a log-out) or not (SIGKILL, as
+  // in a crash), and returns once they are gone.
+  void Kill(bool hard = false);
+
+  // Starts the daemon again on the same socket after Kill.
+  void Start();
+
+ private:
+  void Spawn(QProcess& process, const QString& program, const QStringList& arguments);
+  static void End(QProcess& process, bool hard);
+
+  QString dir_;
+  QProcess server_;
+  QProcess keepAlive_;
+  QProcess recorder_;
+  QString recording_;
+  int recordingChannels_ = 0;
+};
