@@ -56,7 +56,9 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
   }
   for (unsigned i = 0; i < format_->nb_streams; ++i)
     if (static_cast<int>(i) != index_) format_->streams[i]->discard = AVDISCARD_ALL;
-  mp3_ = parameters->codec_id == AV_CODEC_ID_MP3 && QByteArray(format_->iformat->name) == "mp3";
+  const QByteArray demuxer(format_->iformat->name);
+  mp3_ = parameters->codec_id == AV_CODEC_ID_MP3 && demuxer == "mp3";
+  wma_ = demuxer == "asf";
   codec_ = avcodec_alloc_context3(decoder);
   if (mp3_) codec_->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
   if (avcodec_parameters_to_context(codec_, parameters) < 0 ||

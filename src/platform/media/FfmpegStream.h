@@ -27,6 +27,8 @@ class FfmpegStream {
   AVStream* Stream() const;
   int Index() const { return index_; }
   bool IsMp3() const { return mp3_; }
+  // Whether the file is ASF (WMA), whose packets carry timestamps but no durations.
+  bool IsWma() const { return wma_; }
   bool IsPcm() const;
 
   // Reads the next packet of the audio stream into packet; false at the end or on a read
@@ -41,6 +43,7 @@ class FfmpegStream {
   AVCodecContext* codec_ = nullptr;
   int index_ = -1;
   bool mp3_ = false;
+  bool wma_ = false;
 };
 
 // FFmpeg's text for an error code, or "Unknown error code" when it has none.
