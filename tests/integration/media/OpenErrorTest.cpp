@@ -98,6 +98,12 @@ const BadFile kBadFiles[] = {
      "Soubor „%1“ obsahuje zvuk ve formátu PCM, 36 bitů na vzorek, který nelze přehrát"},
     {"pcm36.wav", "36-bit WAV", [](const QString& p) { Write(p, Wav(1, 36)); },
      "Soubor „%1“ obsahuje zvuk ve formátu PCM, 36 bitů na vzorek, který nelze přehrát"},
+    {"g729.au", "au of an unknown encoding",
+     [](const QString& p) {
+       Write(p, QByteArray(".snd\0\0\0\x18\xff\xff\xff\xff\0\0\0\x63\0\0\x1f\x40\0\0\0\1", 24) +
+                    Noise(3000));
+     },
+     "Soubor „%1“ obsahuje zvuk ve formátu AU, kódování 99, který nelze přehrát"},
     {"unknown.wav", "WAV of an unknown format tag",
      [](const QString& p) { Write(p, Wav(0x1234, 4)); },
      "Soubor „%1“ obsahuje zvuk ve formátu WAV 0x1234, který nelze přehrát"},
