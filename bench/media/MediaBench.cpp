@@ -1,5 +1,6 @@
 // Prints what playback costs through the media layer, side by side with FFmpeg's decode floor
-// and with mpv, and how long Open takes on an hour of VBR mp3 without a Xing header.
+// and with mpv, how long Open takes on an hour of VBR mp3 without a Xing header and on an hour
+// of IMA ADPCM WAV, and what their length scans cost.
 // Usage: media_bench [--minutes=N] [--realtime=SECONDS] [--data=FOLDER]
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,6 +13,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,9 @@ extern "C" {
 #include "CpuTime.h"
 #include "media/AudioFile.h"
 #include "media/AudioFileDevice.h"
+#include "media/FfmpegStream.h"
+#include "media/Mp3Index.h"
+#include "media/PacketIndex.h"
 
 using namespace std::chrono_literals;
 
@@ -174,25 +179,70 @@ double DecodedSeconds(const std::string& path) {
   return seconds;
 }
 
-void PrintHourOpen(const BenchInputs& inputs) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+// The fastest and the median of five runs of work, in milliseconds.
+std::pair<double, double> FiveRuns(const std::function<void()>& work) {
   std::vector<double> times;
-  int length = 0;
   for (int run = 0; run < 5; ++run) {
-    AudioFileDevice device;
     const auto start = std::chrono::steady_clock::now();
-    device.Open(QString::fromStdString(inputs.hour));
+    work();
     times.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
-    length = device.Length();
   }
   std::sort(times.begin(), times.end());
-  const double decoded = DecodedSeconds(inputs.hour);
+  return {times.front(), times[2]};
+}
+
+// Every packet handed through the demuxer, as the mp3 index was once built: the reference.
+void WalkPackets(const std::string& path) {
+  FfmpegStream stream(QString::fromStdString(path), QString());
+  AVPacket* packet = av_packet_alloc();
+  while (stream.ReadPacket(packet)) av_packet_unref(packet);
+  av_packet_free(&packet);
+}
+
+void PrintHourOpen(const BenchInputs& inputs) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  int length = 0;
+  const auto open = FiveRuns([&] {
+    AudioFileDevice device;
+    device.Open(QString::fromStdString(inputs.hour));
+    length = device.Length();
+  });
   std::printf(
       "\nOpen of 60 minutes of VBR mp3 without a Xing header (5 runs): fastest %.1f ms, "
       "median %.1f ms\n  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
-      times.front(), times[2], length, decoded, HeaderSeconds(inputs.hour));
+      open.first, open.second, length, DecodedSeconds(inputs.hour), HeaderSeconds(inputs.hour));
+  const auto scan = FiveRuns([&] {
+    FfmpegStream stream(QString::fromStdString(inputs.hour), QString());
+    Mp3Index::Scan(stream);
+  });
+  const auto walk = FiveRuns([&] { WalkPackets(inputs.hour); });
+  std::printf(
+      "  Its frame scan (Mp3Index, headers read from the file): median %.1f ms; every packet "
+      "through the demuxer: median %.1f ms; ratio %.2f\n",
+      scan.second, walk.second, scan.second / walk.second);
+}
+
+// The length of a compressed WAV comes from its packets counted from the start.
+void PrintHourAdpcmOpen(const BenchInputs& inputs) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  int length = 0;
+  const auto open = FiveRuns([&] {
+    AudioFileDevice device;
+    device.Open(QString::fromStdString(inputs.hourAdpcm));
+    length = device.Length();
+  });
+  const auto scan = FiveRuns([&] {
+    FfmpegStream stream(QString::fromStdString(inputs.hourAdpcm), QString());
+    PacketIndex::Scan(stream);
+  });
+  std::printf(
+      "\nOpen of 60 minutes of IMA ADPCM WAV (5 runs): median %.1f ms, of which the packet "
+      "count from the start %.1f ms\n  Length %d ms; decoded %.3f s; FFmpeg's header says "
+      "%.3f s\n",
+      open.second, scan.second, length, DecodedSeconds(inputs.hourAdpcm),
+      HeaderSeconds(inputs.hourAdpcm));
 }
 
 }  // namespace
@@ -218,6 +268,7 @@ int main(int argc, char** argv) {
   const std::vector<Kind> kinds{
       {"mp3", inputs.mp3}, {"wma", inputs.wma}, {"wav", inputs.wav}, {"mid", inputs.mid}};
   PrintHourOpen(inputs);
+  PrintHourAdpcmOpen(inputs);
   PrintFreeRunning(kinds, inputs, minutes);
   PrintRealTime(kinds, inputs, realtime);
   return 0;

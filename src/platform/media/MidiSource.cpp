@@ -2,72 +2,18 @@
 
 #include <fluidsynth.h>
 
-#include <QFile>
 #include <algorithm>
-#include <mutex>
 #include <utility>
-
-#include "rtl/Exceptions.h"
 
 namespace {
 
-// FluidSynth's default gain of 0.2 sounds far quieter than the other kinds of file.
-constexpr double kGain = 0.6;
 constexpr int kSynthBlock = 64;
-
-thread_local QString fluidLog;
-
-void CaptureLog(int, const char* message, void*) {
-  if (fluidLog.size() > 4096) fluidLog.clear();
-  if (!fluidLog.isEmpty()) fluidLog += QLatin1Char(' ');
-  fluidLog += QString::fromUtf8(message).trimmed();
-}
-
-void InstallLogCapture() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    fluid_set_log_function(FLUID_PANIC, CaptureLog, nullptr);
-    fluid_set_log_function(FLUID_ERR, CaptureLog, nullptr);
-    fluid_set_log_function(FLUID_WARN, CaptureLog, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-  });
-}
 
 }  // namespace
 
-QString TakeFluidSynthLog() {
-  return std::exchange(fluidLog, QString());
-}
-
-MidiSource::MidiSource(MidiFile song, const QString& soundFontPath) : song_(std::move(song)) {
-  InstallLogCapture();
-  TakeFluidSynthLog();
-  settings_ = new_fluid_settings();
-  fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
-  fluid_settings_setnum(settings_, "synth.gain", kGain);
-  fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-  fluid_settings_setint(settings_, "synth.lock-memory", 0);
-  // Reverb and chorus tails would survive a seek (a reset does not clear them) and cost more
-  // than the voices themselves.
-  fluid_settings_setint(settings_, "synth.reverb.active", 0);
-  fluid_settings_setint(settings_, "synth.chorus.active", 0);
-  synth_ = new_fluid_synth(settings_);
-  const QByteArray path = QFile::encodeName(soundFontPath);
-  if (!synth_ || fluid_synth_sfload(synth_, path.constData(), 1) == FLUID_FAILED) {
-    const QString reason = TakeFluidSynthLog();
-    if (synth_) delete_fluid_synth(synth_);
-    delete_fluid_settings(settings_);
-    throw EMCIDeviceError(
-        QStringLiteral("Nelze načíst zvukovou banku MIDI „%1“: %2")
-            .arg(soundFontPath, reason.isEmpty() ? QStringLiteral("Unknown error code") : reason));
-  }
+MidiSource::MidiSource(MidiFile song, SynthLease synth)
+    : song_(std::move(song)), synth_(std::move(synth)) {
   frames_ = song_.LengthMicroseconds() * kSampleRate / 1000000;
-}
-
-MidiSource::~MidiSource() {
-  delete_fluid_synth(synth_);
-  delete_fluid_settings(settings_);
 }
 
 int64_t MidiSource::FrameOf(std::size_t event) const {
@@ -78,29 +24,29 @@ void MidiSource::Send(const MidiEvent& event) {
   const int channel = event.status & 0x0F;
   switch (event.status & 0xF0) {
     case 0x80:
-      fluid_synth_noteoff(synth_, channel, event.data1);
+      fluid_synth_noteoff(synth_->synth, channel, event.data1);
       break;
     case 0x90:
-      fluid_synth_noteon(synth_, channel, event.data1, event.data2);
+      fluid_synth_noteon(synth_->synth, channel, event.data1, event.data2);
       break;
     case 0xA0:
-      fluid_synth_key_pressure(synth_, channel, event.data1, event.data2);
+      fluid_synth_key_pressure(synth_->synth, channel, event.data1, event.data2);
       break;
     case 0xB0:
-      fluid_synth_cc(synth_, channel, event.data1, event.data2);
+      fluid_synth_cc(synth_->synth, channel, event.data1, event.data2);
       break;
     case 0xC0:
-      fluid_synth_program_change(synth_, channel, event.data1);
+      fluid_synth_program_change(synth_->synth, channel, event.data1);
       break;
     case 0xD0:
-      fluid_synth_channel_pressure(synth_, channel, event.data1);
+      fluid_synth_channel_pressure(synth_->synth, channel, event.data1);
       break;
     case 0xE0:
-      fluid_synth_pitch_bend(synth_, channel, event.data1 | (event.data2 << 7));
+      fluid_synth_pitch_bend(synth_->synth, channel, event.data1 | (event.data2 << 7));
       break;
     default:
-      fluid_synth_sysex(synth_, event.sysex.constData(), static_cast<int>(event.sysex.size()),
-                        nullptr, nullptr, nullptr, 0);
+      fluid_synth_sysex(synth_->synth, event.sysex.constData(),
+                        static_cast<int>(event.sysex.size()), nullptr, nullptr, nullptr, 0);
   }
 }
 
@@ -110,14 +56,12 @@ void MidiSource::Send(const MidiEvent& event) {
 void MidiSource::Seek(int64_t frame) {
   position_ = std::clamp<int64_t>(frame, 0, frames_);
   // In this order: a reset after the sounds are cut lets released notes ring on.
-  fluid_synth_system_reset(synth_);
-  fluid_synth_all_sounds_off(synth_, -1);
+  fluid_synth_system_reset(synth_->synth);
+  fluid_synth_all_sounds_off(synth_->synth, -1);
   // The synth renders in blocks of 64 frames; the rest of the block it rendered before the
   // reset would still come out.
-  const int64_t leftover = (kSynthBlock - rendered_ % kSynthBlock) % kSynthBlock;
   int16_t discard[2 * kSynthBlock];
-  fluid_synth_write_s16(synth_, static_cast<int>(leftover), discard, 0, 2, discard, 1, 2);
-  rendered_ += leftover;
+  Render(discard, static_cast<int>((kSynthBlock - synth_->rendered % kSynthBlock) % kSynthBlock));
   next_ = 0;
   const auto& events = song_.Events();
   for (; next_ < events.size() && FrameOf(next_) < position_; ++next_) {
@@ -134,11 +78,14 @@ int MidiSource::Read(int16_t* out, int frames) {
     while (next_ < events.size() && FrameOf(next_) <= position_) Send(events[next_++]);
     int64_t chunk = total - done;
     if (next_ < events.size()) chunk = std::min(chunk, FrameOf(next_) - position_);
-    int16_t* at = out + 2 * done;
-    fluid_synth_write_s16(synth_, static_cast<int>(chunk), at, 0, 2, at, 1, 2);
-    rendered_ += chunk;
+    Render(out + 2 * done, static_cast<int>(chunk));
     done += static_cast<int>(chunk);
     position_ += chunk;
   }
   return total;
+}
+
+void MidiSource::Render(int16_t* out, int frames) {
+  fluid_synth_write_s16(synth_->synth, frames, out, 0, 2, out, 1, 2);
+  synth_->rendered += frames;
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <cstddef>
 
 #include "MidiFile.h"
 #include "PcmSource.h"
-
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
+#include "SynthPool.h"
 
 // A MIDI song rendered by FluidSynth with a General MIDI SoundFont. The song is sequenced
 // here, event by event at its exact frame, so the length, the end and every seek follow the
@@ -16,10 +13,10 @@ class MidiSource : public PcmSource {
  public:
   static constexpr int kSampleRate = 44100;
 
-  // Loads the SoundFont at soundFontPath. Raises EMCIDeviceError with FluidSynth's own reason
-  // when it cannot.
-  MidiSource(MidiFile song, const QString& soundFontPath);
-  ~MidiSource() override;
+  // Plays song on synth, a silent synth with the SoundFont loaded (see SynthPool), which goes
+  // back when the source ends.
+  MidiSource(MidiFile song, SynthLease synth);
+  ~MidiSource() override = default;
   MidiSource(const MidiSource&) = delete;
   MidiSource& operator=(const MidiSource&) = delete;
 
@@ -32,16 +29,11 @@ class MidiSource : public PcmSource {
  private:
   int64_t FrameOf(std::size_t event) const;
   void Send(const MidiEvent& event);
+  void Render(int16_t* out, int frames);
 
   MidiFile song_;
-  fluid_settings_t* settings_ = nullptr;
-  fluid_synth_t* synth_ = nullptr;
+  SynthLease synth_;
   int64_t frames_ = 0;
   int64_t position_ = 0;
   std::size_t next_ = 0;  // the first event not yet sent
-  int64_t rendered_ = 0;  // frames the synth has written since it was made
 };
-
-// FluidSynth reports its errors only through its log. Returns the error and warning lines it
-// has logged on this thread since the last call, and forgets them.
-QString TakeFluidSynthLog();
