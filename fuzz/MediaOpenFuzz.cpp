@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "media/AudioFile.h"
+#include "media/MidiFile.h"
 #include "media/PcmSource.h"
 #include "rtl/Exceptions.h"
 
@@ -56,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
   file.close();
 
-  // The SoundFont stays loaded between inputs (SynthPool), so every MIDI input is rendered.
+  // Every input is parsed as MIDI whatever its name; the SoundFont stays loaded between inputs
+  // (SynthPool), so every MIDI input is also rendered.
+  const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+  QString reason;
+  MidiFile::Parse(bytes, &reason);
   try {
     const std::unique_ptr<PcmSource> source = OpenAudioFile(path);
     if (source->FrameCount() < 0 || source->Channels() < 1 || source->Channels() > 2) std::abort();

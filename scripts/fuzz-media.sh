@@ -12,7 +12,7 @@ clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitiz
   -I"$root/src" -I"$root/src/platform" $(pkg-config --cflags Qt6Core libavformat fluidsynth) \
   "$root/fuzz/MediaOpenFuzz.cpp" "$media/AudioFile.cpp" "$media/AudioFileErrors.cpp" \
   "$media/FfmpegStream.cpp" "$media/FfmpegSource.cpp" "$media/PacketIndex.cpp" "$media/Mp3Header.cpp" "$media/Mp3Index.cpp" "$media/UnsupportedCoding.cpp" \
-  "$media/MidiFile.cpp" "$media/MidiSource.cpp" "$media/SynthPool.cpp" "$root/src/platform/rtl/Exceptions.cpp" \
+  "$media/MidiFile.cpp" "$media/MidiSource.cpp" "$media/SoundFontPool.cpp" "$root/src/platform/rtl/Exceptions.cpp" \
   $(pkg-config --libs Qt6Core libavformat libavcodec libswresample libavutil fluidsynth) \
   -o "$out/media-open-fuzz"
 # A seed is a fixture behind the byte that chooses its name (mp3 0, wav 1, wma 2, au 3, aiff 4,

@@ -172,8 +172,9 @@ void FfmpegSource::MeasureLength() {
       frames_ = DecodeToEnd();
       return;
     }
-    // Packets of unknown duration: back to the start, to measure by timestamps.
-    av_seek_frame(stream_->Format(), stream_->Index(), 0, AVSEEK_FLAG_BYTE);
+    // Packets of unknown duration: back to the start, to measure by timestamps. A demuxer that
+    // cannot go back leaves no length, and the file is refused.
+    if (av_seek_frame(stream_->Format(), stream_->Index(), 0, AVSEEK_FLAG_BYTE) < 0) return;
     Restart();
   }
   if (!NextFrame()) return;
@@ -211,10 +212,7 @@ void FfmpegSource::MeasureByTimestamps() {
     frames_ = DecodeToEnd();
     if (frames_ > 0) return;
   }
-  const bool moved = Rewind();
-  Restart();
-  expected_ = 0;
-  if (!moved) return EndInput();
+  FromStart();
   frames_ = DecodeToEnd();
 }
 
@@ -231,11 +229,14 @@ int64_t FfmpegSource::DecodeToEnd() {
   return index_ && last == 0 ? index_->Total() : last;
 }
 
-// Goes back to the first packet; false when the demuxer cannot.
-bool FfmpegSource::Rewind() {
-  return av_seek_frame(stream_->Format(), stream_->Index(), firstTimestamp_,
-                       AVSEEK_FLAG_BACKWARD) >= 0 ||
-         av_seek_frame(stream_->Format(), stream_->Index(), 0, AVSEEK_FLAG_BYTE) >= 0;
+// Goes back to the first packet, whose frames are placed from 0 on.
+void FfmpegSource::FromStart() {
+  const bool moved = av_seek_frame(stream_->Format(), stream_->Index(), firstTimestamp_,
+                                   AVSEEK_FLAG_BACKWARD) >= 0 ||
+                     av_seek_frame(stream_->Format(), stream_->Index(), 0, AVSEEK_FLAG_BYTE) >= 0;
+  Restart();
+  expected_ = 0;
+  if (!moved) EndInput();
 }
 
 // The packet to decode from so that sample decodes exactly as in a run from the start.
@@ -252,8 +253,10 @@ void FfmpegSource::JumpToPacket(std::size_t packet) {
       packet < index_->Count() && av_seek_frame(stream_->Format(), stream_->Index(),
                                                 index_->Offset(packet), AVSEEK_FLAG_BYTE) >= 0;
   Restart();
-  if (!moved) return EndInput();
-  packetSample_ = index_->FirstSample(packet);
+  if (moved)
+    packetSample_ = index_->FirstSample(packet);
+  else
+    EndInput();
 }
 
 void FfmpegSource::SeekByTimestamp() {
@@ -263,11 +266,9 @@ void FfmpegSource::SeekByTimestamp() {
   const int64_t target = firstTimestamp_ + av_rescale_q(from, {1, rate_}, stream->time_base);
   if (from > 0 &&
       avformat_seek_file(stream_->Format(), stream_->Index(), INT64_MIN, target, target, 0) >= 0)
-    return Restart();
-  const bool moved = Rewind();
-  Restart();
-  expected_ = 0;
-  if (!moved) EndInput();
+    Restart();
+  else
+    FromStart();
 }
 
 void FfmpegSource::Seek(int64_t frame) {

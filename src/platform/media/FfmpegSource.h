@@ -56,7 +56,7 @@ class FfmpegSource : public PcmSource {
   std::size_t PrerollPacket(int64_t sample) const;
   void JumpToPacket(std::size_t packet);
   void SeekByTimestamp();
-  bool Rewind();
+  void FromStart();
   void Restart();
   void EndInput();
 

@@ -4,7 +4,7 @@
 
 #include "MidiFile.h"
 #include "PcmSource.h"
-#include "SynthPool.h"
+#include "SoundFontPool.h"
 
 // A MIDI song rendered by FluidSynth with a General MIDI SoundFont. The song is sequenced
 // here, event by event at its exact frame, so the length, the end and every seek follow the
@@ -13,10 +13,11 @@ class MidiSource : public PcmSource {
  public:
   static constexpr int kSampleRate = 44100;
 
-  // Plays song on synth, a silent synth with the SoundFont loaded (see SynthPool), which goes
-  // back when the source ends.
-  MidiSource(MidiFile song, SynthLease synth);
-  ~MidiSource() override = default;
+  // Plays song on a synth of its own with soundFont, which goes back to its pool when the
+  // source ends. Raises EMCIDeviceError with FluidSynth's own reason when it cannot make the
+  // synth.
+  MidiSource(MidiFile song, SoundFontLease soundFont);
+  ~MidiSource() override;
   MidiSource(const MidiSource&) = delete;
   MidiSource& operator=(const MidiSource&) = delete;
 
@@ -29,11 +30,13 @@ class MidiSource : public PcmSource {
  private:
   int64_t FrameOf(std::size_t event) const;
   void Send(const MidiEvent& event);
-  void Render(int16_t* out, int frames);
 
   MidiFile song_;
-  SynthLease synth_;
+  SoundFontLease soundFont_;
+  fluid_settings_t* settings_ = nullptr;
+  fluid_synth_t* synth_ = nullptr;
   int64_t frames_ = 0;
   int64_t position_ = 0;
   std::size_t next_ = 0;  // the first event not yet sent
+  int64_t rendered_ = 0;  // frames the synth has written since it was made
 };
