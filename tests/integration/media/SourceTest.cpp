@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"tone.mp3", 0}, LengthCase{"chirp.mp3", 0}, LengthCase{"vbr-noxing.mp3", 0},
         LengthCase{"truncated.mp3", 0}, LengthCase{"tone.wav", 0}, LengthCase{"chirp.wav", 0},
         LengthCase{"tone.au", 0}, LengthCase{"chirp.au", 0}, LengthCase{"tone.aiff", 0},
-        LengthCase{"chirp.aiff", 0}, LengthCase{"tone.wma", 2}, LengthCase{"chirp.wma", 2},
+        LengthCase{"chirp.aiff", 0}, LengthCase{"tone.wma", 1}, LengthCase{"chirp.wma", 1},
         // Compressed files cut off in the middle, whose
         // headers promise the whole.
         LengthCase{"cut-ima.wav", 0}, LengthCase{"cut-ms.wav", 0}, LengthCase{"cut-gsm.wav", 0},
@@ -116,6 +116,25 @@ TEST(MidiTracks, AllPlayAfterATrackOfAbsurdLength) {
   const std::vector<float> second(sound.begin() + 5 * rate / 4, sound.begin() + 7 * rate / 4);
   EXPECT_NEAR(::Pitch(first, rate), 440, 440 * 0.02);
   EXPECT_NEAR(::Pitch(second, rate), 659.26, 659.26 * 0.02);
+}
+
+// With no track after it, a last track of absurd length is read to its end-of-track event.
+TEST(MidiTracks, ALastTrackOfAbsurdLengthPlaysToItsEnd) {
+  QFile whole(Fixture("tone.mid"));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  QByteArray bytes = whole.readAll();
+  const qsizetype last = bytes.lastIndexOf("MTrk");
+  ASSERT_GT(last, 14);
+  bytes.replace(last + 4, 4, QByteArray("\xff\xff\xff\xf0", 4));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("absurd-last.mid"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  const auto source = OpenAudioFile(path);
+  EXPECT_EQ(source->FrameCount(), 3 * source->SampleRate() / 2);
+  EXPECT_NEAR(::Pitch(ReadMono(*source), source->SampleRate()), 587.33, 587.33 * 0.02);
 }
 
 struct PitchCase {
