@@ -179,18 +179,28 @@ double DecodedSeconds(const std::string& path) {
   return seconds;
 }
 
-// The fastest and the median of five runs of work, in milliseconds.
-std::pair<double, double> FiveRuns(const std::function<void()>& work) {
-  std::vector<double> times;
+// Medians of five runs of work, in milliseconds: wall time, and this process's CPU time, which
+// a busy machine disturbs less.
+struct Runs {
+  double wall;
+  double cpu;
+};
+
+Runs FiveRuns(const std::function<void()>& work) {
+  std::vector<double> wall;
+  std::vector<double> cpu;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     work();
-    times.push_back(
+    cpu.push_back(1000 * (ProcessCpuSeconds() - cpuStart));
+    wall.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
   }
-  std::sort(times.begin(), times.end());
-  return {times.front(), times[2]};
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[2], cpu[2]};
 }
 
 // Every packet handed through the demuxer, as the mp3 index was once built: the reference.
@@ -204,44 +214,44 @@ void WalkPackets(const std::string& path) {
 void PrintHourOpen(const BenchInputs& inputs) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   int length = 0;
-  const auto open = FiveRuns([&] {
+  const Runs open = FiveRuns([&] {
     AudioFileDevice device;
     device.Open(QString::fromStdString(inputs.hour));
     length = device.Length();
   });
   std::printf(
-      "\nOpen of 60 minutes of VBR mp3 without a Xing header (5 runs): fastest %.1f ms, "
-      "median %.1f ms\n  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
-      open.first, open.second, length, DecodedSeconds(inputs.hour), HeaderSeconds(inputs.hour));
-  const auto scan = FiveRuns([&] {
+      "\nOpen of 60 minutes of VBR mp3 without a Xing header (median of 5): %.1f ms, CPU %.1f ms"
+      "\n  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
+      open.wall, open.cpu, length, DecodedSeconds(inputs.hour), HeaderSeconds(inputs.hour));
+  const Runs scan = FiveRuns([&] {
     FfmpegStream stream(QString::fromStdString(inputs.hour), QString());
     Mp3Index::Scan(stream);
   });
-  const auto walk = FiveRuns([&] { WalkPackets(inputs.hour); });
+  const Runs walk = FiveRuns([&] { WalkPackets(inputs.hour); });
   std::printf(
-      "  Its frame scan (Mp3Index, headers read from the file): median %.1f ms; every packet "
-      "through the demuxer: median %.1f ms; ratio %.2f\n",
-      scan.second, walk.second, scan.second / walk.second);
+      "  Length scan (Mp3Index, frame headers read from the file): %.1f ms, CPU %.1f ms\n"
+      "  Every packet through the demuxer instead: %.1f ms, CPU %.1f ms; scan/demuxer CPU %.2f\n",
+      scan.wall, scan.cpu, walk.wall, walk.cpu, scan.cpu / walk.cpu);
 }
 
 // The length of a compressed WAV comes from its packets counted from the start.
 void PrintHourAdpcmOpen(const BenchInputs& inputs) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   int length = 0;
-  const auto open = FiveRuns([&] {
+  const Runs open = FiveRuns([&] {
     AudioFileDevice device;
     device.Open(QString::fromStdString(inputs.hourAdpcm));
     length = device.Length();
   });
-  const auto scan = FiveRuns([&] {
+  const Runs scan = FiveRuns([&] {
     FfmpegStream stream(QString::fromStdString(inputs.hourAdpcm), QString());
     PacketIndex::Scan(stream);
   });
   std::printf(
-      "\nOpen of 60 minutes of IMA ADPCM WAV (5 runs): median %.1f ms, of which the packet "
-      "count from the start %.1f ms\n  Length %d ms; decoded %.3f s; FFmpeg's header says "
-      "%.3f s\n",
-      open.second, scan.second, length, DecodedSeconds(inputs.hourAdpcm),
+      "\nOpen of 60 minutes of IMA ADPCM WAV (median of 5): %.1f ms, CPU %.1f ms\n"
+      "  Length scan (PacketIndex, packets counted from the start): %.1f ms, CPU %.1f ms\n"
+      "  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
+      open.wall, open.cpu, scan.wall, scan.cpu, length, DecodedSeconds(inputs.hourAdpcm),
       HeaderSeconds(inputs.hourAdpcm));
 }
 

@@ -38,7 +38,8 @@ QString FfmpegErrorText(int code) {
   return QString::fromUtf8(text);
 }
 
-FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayName) {
+FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayName)
+    : path_(absolutePath) {
   av_log_set_level(AV_LOG_QUIET);
   // "file:" makes the protocol explicit, so a name that starts with "-", holds a colon or
   // looks like a URL is still just a file.

@@ -22,6 +22,8 @@ class FfmpegStream {
   FfmpegStream(const FfmpegStream&) = delete;
   FfmpegStream& operator=(const FfmpegStream&) = delete;
 
+  // The file's absolute path.
+  const QString& Path() const { return path_; }
   AVFormatContext* Format() const { return format_; }
   AVCodecContext* Codec() const { return codec_; }
   AVStream* Stream() const;
@@ -39,6 +41,7 @@ class FfmpegStream {
   void Flush();
 
  private:
+  QString path_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   int index_ = -1;

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/intreadwrite.h>
 }
 
+#include <QFile>
 #include <algorithm>
 #include <vector>
 
@@ -21,15 +22,20 @@ namespace {
 
 // The demuxer hands its parser the file in pieces of this size.
 constexpr int64_t kDemuxerRead = 1024;
-constexpr std::size_t kBlock = 1 << 20;
+constexpr int64_t kBlock = 1 << 20;
 constexpr int kId3v1Bytes = 128;
 constexpr int kApeFooterBytes = 32;
 
 // A file's bytes, read forward in large blocks; zeros past the end, as FFmpeg's reads give.
+// Read apart from the demuxer, whose reads compute a checksum once it has looked for a Xing
+// frame: that would cost more than the whole scan.
 class FileBytes {
  public:
-  explicit FileBytes(AVIOContext* io) : io_(io), buffer_(kBlock) {}
+  explicit FileBytes(const QString& path) : file_(path), buffer_(kBlock) {
+    file_.open(QIODevice::ReadOnly);
+  }
 
+  int64_t Size() const { return file_.size(); }
   uint8_t operator[](int64_t at) {
     if (at < base_ || at >= base_ + size_) Load(at);
     return at < base_ + size_ ? buffer_[at - base_] : 0;
@@ -44,11 +50,11 @@ class FileBytes {
   void Load(int64_t at) {
     base_ = at;
     size_ = 0;
-    if (avio_seek(io_, at, SEEK_SET) < 0) return;
-    size_ = std::max(avio_read(io_, buffer_.data(), static_cast<int>(buffer_.size())), 0);
+    if (!file_.isOpen() || !file_.seek(at)) return;
+    size_ = std::max<int64_t>(file_.read(reinterpret_cast<char*>(buffer_.data()), kBlock), 0);
   }
 
-  AVIOContext* io_;
+  QFile file_;
   std::vector<uint8_t> buffer_;
   int64_t base_ = 0;
   int64_t size_ = 0;
@@ -196,9 +202,8 @@ Mp3Index Mp3Index::Scan(FfmpegStream& stream) {
   av_packet_free(&first);
   if (!any || start < 0) return index;
 
-  AVIOContext* io = stream.Format()->pb;
-  const int64_t fileSize = avio_size(io);
-  FileBytes bytes(io);
+  FileBytes bytes(stream.Path());
+  const int64_t fileSize = bytes.Size();
   const Padding padding = ReadLameTag(bytes, fileSize);
   const AVRational timeBase = stream.Stream()->time_base;
   const int rate = stream.Codec()->sample_rate;
