@@ -1,6 +1,7 @@
 // Prints what playback costs through the media layer, side by side with FFmpeg's decode floor
 // and with mpv, how long Open takes on an hour of VBR mp3 without a Xing header and on an hour
-// of IMA ADPCM WAV, and what their length scans cost.
+// of IMA ADPCM WAV, what their length scans cost, and Open of a MIDI file with and without the
+// SoundFont loaded.
 // Usage: media_bench [--minutes=N] [--realtime=SECONDS] [--data=FOLDER]
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -25,6 +26,7 @@ extern "C" {
 #include "media/FfmpegStream.h"
 #include "media/Mp3Index.h"
 #include "media/PacketIndex.h"
+#include "media/SoundFontPool.h"
 
 using namespace std::chrono_literals;
 
@@ -255,6 +257,26 @@ void PrintHourAdpcmOpen(const BenchInputs& inputs) {
       HeaderSeconds(inputs.hourAdpcm));
 }
 
+// The SoundFont stays loaded between MIDI files (SoundFontPool): only the first Open loads it.
+void PrintMidiOpen(const BenchInputs& inputs) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto open = [&] {
+    AudioFileDevice device;
+    device.Open(QString::fromStdString(inputs.mid));
+  };
+  SoundFontPool::Shared().ReleaseIdle();
+  const Runs first = FiveRuns([&] {
+    SoundFontPool::Shared().ReleaseIdle();
+    open();
+  });
+  open();
+  const Runs next = FiveRuns(open);
+  std::printf(
+      "\nOpen of a MIDI file (median of 5): loading the SoundFont %.1f ms, CPU %.1f ms; with it "
+      "kept loaded %.1f ms, CPU %.1f ms\n",
+      first.wall, first.cpu, next.wall, next.cpu);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -279,6 +301,7 @@ int main(int argc, char** argv) {
       {"mp3", inputs.mp3}, {"wma", inputs.wma}, {"wav", inputs.wav}, {"mid", inputs.mid}};
   PrintHourOpen(inputs);
   PrintHourAdpcmOpen(inputs);
+  PrintMidiOpen(inputs);
   PrintFreeRunning(kinds, inputs, minutes);
   PrintRealTime(kinds, inputs, realtime);
   return 0;
