@@ -18,7 +18,8 @@ uint32_t BigEndian(const QByteArray& bytes, qsizetype at, int size) {
 }
 
 uint32_t FourCc(const QByteArray& tag) {
-  return MKTAG(tag[0], tag[1], tag[2], tag[3]);
+  return MKTAG(static_cast<uint8_t>(tag[0]), static_cast<uint8_t>(tag[1]),
+               static_cast<uint8_t>(tag[2]), static_cast<uint8_t>(tag[3]));
 }
 
 // Whether the demuxer maps tag to a codec that this build decodes.
