@@ -212,7 +212,8 @@ TEST(MidiSeek, TheNextNoteSoundsOnTime) {
 }
 
 TEST(SourceEnd, ReadsNothingAtTheEnd) {
-  for (const char* file : {"tone.mp3", "tone.wma", "tone.wav", "tone.mid"}) {
+  for (const char* file :
+       {"tone.mp3", "tone.wma", "tone.wav", "tone.mid", "cut-ima.wav", "cut-gsm.aiff"}) {
     SCOPED_TRACE(file);
     const auto source = OpenAudioFile(Fixture(file));
     source->Seek(source->FrameCount());
