@@ -118,7 +118,7 @@ QString UnsupportedCoding(const AVFormatContext& format, const AVCodecParameters
   const QByteArray demuxer(format.iformat->name);
   const uint32_t tag = parameters.codec_tag;
   // WAV's integer and float PCM tags name a codec only through their sample size.
-  if (demuxer == "wav" && (tag == 0x0001 || tag == 0x0003 || tag == 0xFFFE))
+  if (demuxer == "wav" && (tag == 0x0001 || tag == 0x0003))
     return PcmBits(parameters.bits_per_coded_sample);
   const QString hex = QString::number(tag, 16).toUpper().rightJustified(4, QLatin1Char('0'));
   return QString::fromLatin1(demuxer).toUpper() + QStringLiteral(" 0x") + hex;
