@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -58,20 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.write(reinterpret_cast<const char*>(data + 1), static_cast<qint64>(size - 1));
   file.close();
 
+  // Every input is parsed as MIDI whatever its name; the SoundFont stays loaded between inputs
+  // (SynthPool), so every MIDI input is also rendered.
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   QString reason;
-  const auto song = MidiFile::Parse(bytes, &reason);
-  // Rendering through FluidSynth loads a 6 MB SoundFont each time (most of a second under the
-  // sanitizers); every MIDI input is parsed, one in sixteen (by its contents) also rendered.
-  const bool isMidi = MidiFile::LooksLikeMidi(bytes) || path.endsWith(QLatin1String(".mid")) ||
-                      path.endsWith(QLatin1String(".midi"));
-  if (isMidi && qHash(bytes) % 16 != 0) return 0;
+  MidiFile::Parse(bytes, &reason);
   try {
     const std::unique_ptr<PcmSource> source = OpenAudioFile(path);
     if (source->FrameCount() < 0 || source->Channels() < 1 || source->Channels() > 2) std::abort();
     Decode(*source, data + 1, size - 1);
   } catch (const EMCIDeviceError&) {
   }
-  (void)song;
   return 0;
 }

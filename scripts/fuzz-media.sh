@@ -17,6 +17,9 @@ seed() { { printf "\\$(printf '%03o' "$2")"; cat "$root/tests/fixtures/$1"; } >"
 seed tone.mp3 0; seed chirp.mp3 0; seed vbr-noxing.mp3 0; seed truncated.mp3 0
 seed tone.wav 1; seed tone.wma 2; seed tone.au 3; seed tone.aiff 4
 seed tone.mid 5; seed notes.mid 5; seed tone.midi 6
+seed free-format.mp3 0; seed cut-ima.wav 1; seed cut-ms.wav 1; seed cut-gsm.wav 1
+seed byterate-ima.wav 1; seed byterate-ms.wav 1; seed cut-ima.aiff 4; seed cut-gsm.aiff 4
+seed dwvw.aiff 4; seed pcm36.aiff 4; seed absurd-track.mid 5
 cd "$out"
 exec fuzz/media_open_fuzz -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix=crashes/ corpus

@@ -7,7 +7,12 @@
 # test find where a seek really landed, which a steady tone cannot show.
 # Plus two mp3 files whose headers mislead: a VBR file without a Xing header, and a file cut
 # off in the middle whose LAME header still counts every frame.
-# Needs ffmpeg (with libmp3lame), sox and python3. Usage: scripts/make-fixtures.sh [DIR]
+# Compressed WAV and AIFF-C files cut off in the middle (IMA and MS ADPCM, GSM 6.10), whose
+# headers promise the whole; ADPCM WAV files from ffmpeg's own muxer, whose byte rate field is
+# far from the real one; a MIDI file whose first track declares an absurd length; and files of
+# a known container whose coding the player cannot decode (free-format mp3, DWVW AIFF-C,
+# 36-bit AIFF).
+# Needs ffmpeg (with libmp3lame and libgsm), sox and python3. Usage: scripts/make-fixtures.sh [DIR]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-"$here/../tests/fixtures"}
@@ -40,4 +45,31 @@ ff -f lavfi -i "$chirp" -ac 2 -c:a libmp3lame -b:a 32k "$out/chirp.mp3"
 ff -f lavfi -i "$chirp" -ar 22050 -c:a wmav2 -b:a 32k "$out/chirp.wma"
 ff -f lavfi -i "$chirp" -ar 8000 -c:a pcm_mulaw -f au "$out/chirp.au"
 ff -f lavfi -i "$chirp" -ar 8000 -c:a pcm_s16be "$out/chirp.aiff"
+
+# The first quarter of a file, whose header still promises the whole: 2 s of an 8 s rising
+# tone, so a length measured near the end of the promise finds nothing there.
+cut() { size=$(wc -c <"$1"); head -c $((size / 4)) "$1" >"$2"; rm "$1"; }
+slow="aevalsrc=0.5*sin(2*PI*(200+100*t)*t):s=44100:d=8"
+for codec in ima:adpcm_ima_wav ms:adpcm_ms gsm:libgsm_ms; do
+  ff -f lavfi -i "$slow" -ar 8000 -c:a "${codec#*:}" "$out/whole.tmp.wav"
+  cut "$out/whole.tmp.wav" "$out/cut-${codec%%:*}.wav"
+done
+ff -f lavfi -i "$slow" -ar 8000 -c:a adpcm_ima_qt -f aiff "$out/whole.tmp.aiff"
+cut "$out/whole.tmp.aiff" "$out/cut-ima.aiff"
+ff -f lavfi -i "$slow" -ar 8000 -c:a libgsm -f gsm "$out/frames.tmp.gsm"
+python3 "$here/make-odd-audio.py" gsm-aifc "$out/frames.tmp.gsm" "$out/whole.tmp.aiff"
+rm "$out/frames.tmp.gsm"
+cut "$out/whole.tmp.aiff" "$out/cut-gsm.aiff"
+# ffmpeg's WAV muxer writes a byte rate of 16000 for ADPCM, four times the real one here.
+for codec in ima:adpcm_ima_wav ms:adpcm_ms; do
+  ff -f lavfi -i "aevalsrc=0.5*sin(2*PI*(200+100*t)*t):s=44100:d=6" -ar 4000 \
+    -c:a "${codec#*:}" "$out/byterate-${codec%%:*}.wav"
+done
+# 48 kHz at 64 kbit/s makes frames of one size, which free format needs.
+ff -f lavfi -i "$chirp" -ar 48000 -c:a libmp3lame -b:a 64k -write_xing 0 -id3v2_version 0 \
+  -f mp3 "$out/cbr.tmp.mp3"
+python3 "$here/make-odd-audio.py" free-format "$out/cbr.tmp.mp3" "$out/free-format.mp3"
+rm "$out/cbr.tmp.mp3"
+python3 "$here/make-odd-audio.py" dwvw "$out/dwvw.aiff"
+python3 "$here/make-odd-audio.py" pcm36 "$out/pcm36.aiff"
 ls -l "$out"

@@ -58,6 +58,14 @@ def main():
         events.append((96, bytes([0x80, 60 + 2 * i, 0x40])))
     events.append((144, tempo(500000)))
     write(f"{out}/notes.mid", header(0, 1, 480) + track(events))
+    # Format 1 whose first track declares a length of 0xFFFFFFF0, as broken writers leave it;
+    # the two tracks after it hold the song: A4 (440 Hz) for 1 s, then E5 (659.26 Hz) for 1 s,
+    # at 120 bpm and 480 ticks per quarter.
+    conductor = track([(0, tempo(500000))])
+    absurd = b"MTrk" + struct.pack(">I", 0xFFFFFFF0) + conductor[8:]
+    low = track([(0, b"\xc0\x49"), (0, b"\x90\x45\x64"), (960, b"\x80\x45\x40")])
+    high = track([(0, b"\xc1\x49"), (960, b"\x91\x4c\x64"), (960, b"\x81\x4c\x40")])
+    write(f"{out}/absurd-track.mid", header(1, 3, 480) + absurd + low + high)
 
 
 if __name__ == "__main__":

@@ -33,6 +33,13 @@ bool Encode(const std::string& path, int seconds, const std::string& codec,
   return std::system(command.c_str()) == 0;
 }
 
+bool Transcode(const std::string& from, const std::string& path, const std::string& codec) {
+  if (Exists(path)) return true;
+  const std::string command = "ffmpeg -nostdin -v error -y -i '" + from + "' " + codec + " '" +
+                              path + ".tmp.wav' && mv '" + path + ".tmp.wav' '" + path + "'";
+  return std::system(command.c_str()) == 0;
+}
+
 void Quantity(std::vector<uint8_t>& out, uint32_t value) {
   uint8_t bytes[4];
   int count = 0;
@@ -105,11 +112,13 @@ bool MakeBenchInputs(const std::string& folder, int minutes, BenchInputs* inputs
   inputs->mid = stem + ".mid";
   inputs->tiny = folder + "/tiny.mp3";
   inputs->hour = folder + "/hour-vbr-noxing.mp3";
+  inputs->hourAdpcm = folder + "/hour-ima-adpcm.wav";
   const int seconds = minutes * 60;
   return Encode(inputs->mp3, seconds, "-c:a libmp3lame -b:a 128k", "mp3") &&
          Encode(inputs->wma, seconds, "-c:a wmav2 -b:a 128k", "asf") &&
          Encode(inputs->wav, seconds, "-c:a pcm_s16le", "wav") &&
          Encode(inputs->tiny, 1, "-c:a libmp3lame -b:a 128k", "mp3") &&
          Encode(inputs->hour, 3600, "-c:a libmp3lame -q:a 4 -write_xing 0", "mp3") &&
+         Transcode(inputs->hour, inputs->hourAdpcm, "-c:a adpcm_ima_wav") &&
          WriteSong(inputs->mid, minutes);
 }

@@ -1,5 +1,7 @@
 // Prints what playback costs through the media layer, side by side with FFmpeg's decode floor
-// and with mpv, and how long Open takes on an hour of VBR mp3 without a Xing header.
+// and with mpv, how long Open takes on an hour of VBR mp3 without a Xing header and on an hour
+// of IMA ADPCM WAV, what their length scans cost, and Open of a MIDI file with and without the
+// SoundFont loaded.
 // Usage: media_bench [--minutes=N] [--realtime=SECONDS] [--data=FOLDER]
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,6 +14,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +23,10 @@ extern "C" {
 #include "CpuTime.h"
 #include "media/AudioFile.h"
 #include "media/AudioFileDevice.h"
+#include "media/FfmpegStream.h"
+#include "media/Mp3Index.h"
+#include "media/PacketIndex.h"
+#include "media/SoundFontPool.h"
 
 using namespace std::chrono_literals;
 
@@ -174,25 +181,100 @@ double DecodedSeconds(const std::string& path) {
   return seconds;
 }
 
-void PrintHourOpen(const BenchInputs& inputs) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::vector<double> times;
-  int length = 0;
+// Medians of five runs of work, in milliseconds: wall time, and this process's CPU time, which
+// a busy machine disturbs less.
+struct Runs {
+  double wall;
+  double cpu;
+};
+
+Runs FiveRuns(const std::function<void()>& work) {
+  std::vector<double> wall;
+  std::vector<double> cpu;
   for (int run = 0; run < 5; ++run) {
-    AudioFileDevice device;
     const auto start = std::chrono::steady_clock::now();
-    device.Open(QString::fromStdString(inputs.hour));
-    times.push_back(
+    const double cpuStart = ProcessCpuSeconds();
+    work();
+    cpu.push_back(1000 * (ProcessCpuSeconds() - cpuStart));
+    wall.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());
-    length = device.Length();
   }
-  std::sort(times.begin(), times.end());
-  const double decoded = DecodedSeconds(inputs.hour);
+  std::sort(wall.begin(), wall.end());
+  std::sort(cpu.begin(), cpu.end());
+  return {wall[2], cpu[2]};
+}
+
+// Every packet handed through the demuxer, as the mp3 index was once built: the reference.
+void WalkPackets(const std::string& path) {
+  FfmpegStream stream(QString::fromStdString(path), QString());
+  AVPacket* packet = av_packet_alloc();
+  while (stream.ReadPacket(packet)) av_packet_unref(packet);
+  av_packet_free(&packet);
+}
+
+void PrintHourOpen(const BenchInputs& inputs) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  int length = 0;
+  const Runs open = FiveRuns([&] {
+    AudioFileDevice device;
+    device.Open(QString::fromStdString(inputs.hour));
+    length = device.Length();
+  });
   std::printf(
-      "\nOpen of 60 minutes of VBR mp3 without a Xing header (5 runs): fastest %.1f ms, "
-      "median %.1f ms\n  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
-      times.front(), times[2], length, decoded, HeaderSeconds(inputs.hour));
+      "\nOpen of 60 minutes of VBR mp3 without a Xing header (median of 5): %.1f ms, CPU %.1f ms"
+      "\n  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
+      open.wall, open.cpu, length, DecodedSeconds(inputs.hour), HeaderSeconds(inputs.hour));
+  const Runs scan = FiveRuns([&] {
+    FfmpegStream stream(QString::fromStdString(inputs.hour), QString());
+    Mp3Index::Scan(stream);
+  });
+  const Runs walk = FiveRuns([&] { WalkPackets(inputs.hour); });
+  std::printf(
+      "  Length scan (Mp3Index, frame headers read from the file): %.1f ms, CPU %.1f ms\n"
+      "  Every packet through the demuxer instead: %.1f ms, CPU %.1f ms; scan/demuxer CPU %.2f\n",
+      scan.wall, scan.cpu, walk.wall, walk.cpu, scan.cpu / walk.cpu);
+}
+
+// The length of a compressed WAV comes from its packets counted from the start.
+void PrintHourAdpcmOpen(const BenchInputs& inputs) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  int length = 0;
+  const Runs open = FiveRuns([&] {
+    AudioFileDevice device;
+    device.Open(QString::fromStdString(inputs.hourAdpcm));
+    length = device.Length();
+  });
+  const Runs scan = FiveRuns([&] {
+    FfmpegStream stream(QString::fromStdString(inputs.hourAdpcm), QString());
+    PacketIndex::Scan(stream);
+  });
+  std::printf(
+      "\nOpen of 60 minutes of IMA ADPCM WAV (median of 5): %.1f ms, CPU %.1f ms\n"
+      "  Length scan (PacketIndex, packets counted from the start): %.1f ms, CPU %.1f ms\n"
+      "  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
+      open.wall, open.cpu, scan.wall, scan.cpu, length, DecodedSeconds(inputs.hourAdpcm),
+      HeaderSeconds(inputs.hourAdpcm));
+}
+
+// The SoundFont stays loaded between MIDI files (SoundFontPool): only the first Open loads it.
+void PrintMidiOpen(const BenchInputs& inputs) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto open = [&] {
+    AudioFileDevice device;
+    device.Open(QString::fromStdString(inputs.mid));
+  };
+  SoundFontPool::Shared().ReleaseIdle();
+  const Runs first = FiveRuns([&] {
+    SoundFontPool::Shared().ReleaseIdle();
+    open();
+  });
+  open();
+  const Runs next = FiveRuns(open);
+  std::printf(
+      "\nOpen of a MIDI file (median of 5): loading the SoundFont %.1f ms, CPU %.1f ms; with it "
+      "kept loaded %.1f ms, CPU %.1f ms\n",
+      first.wall, first.cpu, next.wall, next.cpu);
 }
 
 }  // namespace
@@ -218,6 +300,8 @@ int main(int argc, char** argv) {
   const std::vector<Kind> kinds{
       {"mp3", inputs.mp3}, {"wma", inputs.wma}, {"wav", inputs.wav}, {"mid", inputs.mid}};
   PrintHourOpen(inputs);
+  PrintHourAdpcmOpen(inputs);
+  PrintMidiOpen(inputs);
   PrintFreeRunning(kinds, inputs, minutes);
   PrintRealTime(kinds, inputs, realtime);
   return 0;

@@ -6,6 +6,7 @@
 #include "AudioFileErrors.h"
 #include "FfmpegSource.h"
 #include "MidiSource.h"
+#include "SoundFontPool.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::unique_ptr<PcmSource> OpenMidi(QFile& file, const QString& name, const QStr
   QString reason;
   std::optional<MidiFile> song = MidiFile::Parse(bytes, &reason);
   if (!song) throw BadMidiError(name, reason);
-  return std::make_unique<MidiSource>(std::move(*song), soundFont);
+  return std::make_unique<MidiSource>(std::move(*song), SoundFontPool::Shared().Borrow(soundFont));
 }
 
 }  // namespace

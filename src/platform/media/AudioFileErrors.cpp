@@ -40,10 +40,10 @@ EMCIDeviceError CannotOpenError(const QString& name, const QString& reason) {
       QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(name, OrUnknown(reason)));
 }
 
-EMCIDeviceError CannotDecodeError(const QString& name, const QString& codec) {
+EMCIDeviceError CannotDecodeError(const QString& name, const QString& coding) {
   return EMCIDeviceError(
       QStringLiteral("Soubor „%1“ obsahuje zvuk ve formátu %2, který nelze přehrát")
-          .arg(name, codec));
+          .arg(name, OrUnknown(coding)));
 }
 
 EMCIDeviceError BadMidiError(const QString& name, const QString& reason) {

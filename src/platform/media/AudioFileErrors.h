@@ -13,7 +13,8 @@ EMCIDeviceError EmptyFileError(const QString& name);
 EMCIDeviceError UnreadableError(const QString& name, const QString& reason);
 EMCIDeviceError NotAudioError(const QString& name);
 EMCIDeviceError CannotOpenError(const QString& name, const QString& reason);
-EMCIDeviceError CannotDecodeError(const QString& name, const QString& codec);
+// coding names what the file holds, for a user ("AIFF-C DWVW", "PCM, 36 bitů na vzorek").
+EMCIDeviceError CannotDecodeError(const QString& name, const QString& coding);
 EMCIDeviceError BadMidiError(const QString& name, const QString& reason);
 EMCIDeviceError NoOutputError(const QString& reason);
 EMCIDeviceError OutputLostError();

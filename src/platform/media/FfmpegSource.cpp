@@ -11,6 +11,7 @@ extern "C" {
 #include <cstring>
 
 #include "AudioFileErrors.h"
+#include "Mp3Index.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ FfmpegSource::FfmpegSource(const QString& absolutePath, const QString& displayNa
   frame_.reset(av_frame_alloc());
   rate_ = stream_->Codec()->sample_rate;
   channels_ = std::min(stream_->Codec()->ch_layout.nb_channels, 2);
-  if (stream_->IsMp3()) {
-    mp3_ = Mp3Index::Scan(*stream_);
-    frames_ = mp3_->FrameCount();
-  } else {
-    MeasureLength();
-  }
+  MeasureLength();
   Seek(0);
   if (frames_ <= 0 || !NextBlock()) throw NotAudioError(displayName);
 }
@@ -65,9 +61,9 @@ bool FfmpegSource::NextFrame() {
       continue;
     }
     if (firstOffset_ < 0) firstOffset_ = packet_->pos;
-    if (mp3_) {
-      const std::size_t index = mp3_->PacketAt(packet_->pos);
-      if (index < mp3_->PacketCount()) packetSample_ = mp3_->FirstSample(index);
+    if (index_) {
+      const std::size_t at = index_->At(packet_->pos);
+      if (at < index_->Count()) packetSample_ = index_->FirstSample(at);
     }
     // A damaged packet is dropped; the gap it leaves reads as silence.
     avcodec_send_packet(stream_->Codec(), packet_.get());
@@ -83,8 +79,8 @@ int64_t FfmpegSource::TimestampToFrame(int64_t timestamp) const {
 
 // Where the first sample of frame_ lies on the time line.
 int64_t FfmpegSource::FrameStart() {
-  if (mp3_) {
-    const int64_t start = packetSample_ - mp3_->Skip();
+  if (index_) {
+    const int64_t start = packetSample_ - skip_;
     packetSample_ += frame_->nb_samples;
     return start;
   }
@@ -120,7 +116,8 @@ void FfmpegSource::Convert() {
                         static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0,
                         nullptr);
     swr_.reset(swr);
-    if (swr_) swr_init(swr_.get());
+    // Without a converter the frame is dropped, and its place reads as silence.
+    if (swr_ && swr_init(swr_.get()) < 0) swr_.reset();
   }
   block_.resize(static_cast<std::size_t>(frame_->nb_samples) * channels_);
   uint8_t* out = reinterpret_cast<uint8_t*>(block_.data());
@@ -144,73 +141,142 @@ bool FfmpegSource::NextBlock() {
 
 void FfmpegSource::Restart() {
   stream_->Flush();
-  if (swr_) swr_init(swr_.get());
+  // A converter that cannot start again is made anew for the next frame.
+  if (swr_ && swr_init(swr_.get()) < 0) swr_.reset();
   inputDone_ = decoderDone_ = false;
   blockFrames_ = 0;
   expected_.reset();
 }
 
-// Finds firstTimestamp_ and frames_ for the kinds other than mp3: PCM from its header, which
-// is exact; compressed kinds from the last decoded sample, found by decoding the last
-// seconds (their headers round the length or include the encoder's delay).
+// After a jump the demuxer could not make, the rest reads as silence until the next seek.
+void FfmpegSource::EndInput() {
+  inputDone_ = decoderDone_ = true;
+}
+
+// Finds frames_ by what of the file can be trusted exactly: mp3 and other compressed kinds
+// through their packets counted from the start (their headers round the length, include the
+// encoder's delay, promise what a cut-off file lacks, or give a byte rate that is wrong), PCM
+// from its header, WMA from its timestamps.
 void FfmpegSource::MeasureLength() {
-  AVStream* stream = stream_->Stream();
+  if (stream_->IsMp3()) {
+    Mp3Index mp3 = Mp3Index::Scan(*stream_);
+    frames_ = mp3.FrameCount();
+    skip_ = mp3.Skip();
+    index_ = mp3.ReleasePackets();
+    return;
+  }
+  if (!stream_->IsPcm() && !stream_->IsWma()) {
+    PacketIndex packets = PacketIndex::Scan(*stream_);
+    if (packets.Complete() && packets.Count() > 0) {
+      index_ = std::move(packets);
+      frames_ = DecodeToEnd();
+      return;
+    }
+    // Packets of unknown duration: back to the start, to measure by timestamps. A demuxer that
+    // cannot go back leaves no length, and the file is refused.
+    if (av_seek_frame(stream_->Format(), stream_->Index(), 0, AVSEEK_FLAG_BYTE) < 0) return;
+    Restart();
+  }
   if (!NextFrame()) return;
   const int64_t first = frame_->best_effort_timestamp;
   firstTimestamp_ = first != AV_NOPTS_VALUE ? first : 0;
-  if (stream_->IsPcm() && stream->duration != AV_NOPTS_VALUE) {
-    frames_ = av_rescale_q(stream->duration, stream->time_base, {1, rate_});
-    // A file cut short still names its whole length in its header.
-    const int64_t size = avio_size(stream_->Format()->pb);
-    const int align = stream->codecpar->block_align;
-    if (size > 0 && firstOffset_ >= 0 && align > 0)
-      frames_ = std::min(frames_, (size - firstOffset_) / align);
-    return;
-  }
+  if (stream_->IsPcm() && stream_->Stream()->duration != AV_NOPTS_VALUE)
+    MeasureByHeader();
+  else
+    MeasureByTimestamps();
+}
+
+void FfmpegSource::MeasureByHeader() {
+  AVStream* stream = stream_->Stream();
+  frames_ = av_rescale_q(stream->duration, stream->time_base, {1, rate_});
+  // A file cut short still names its whole length in its header.
+  const int64_t size = avio_size(stream_->Format()->pb);
+  const int align = stream->codecpar->block_align;
+  if (size > 0 && firstOffset_ >= 0 && align > 0)
+    frames_ = std::min(frames_, (size - firstOffset_) / align);
+}
+
+// Decodes the last seconds, placed by their timestamps, to find where the last sample lies;
+// a header that promises more than the file holds sends that seek past the end, where nothing
+// decodes, and the whole file is decoded instead.
+void FfmpegSource::MeasureByTimestamps() {
+  AVStream* stream = stream_->Stream();
   int64_t end = stream->duration != AV_NOPTS_VALUE
                     ? stream->duration + std::max<int64_t>(stream->start_time, 0)
                     : av_rescale_q(stream_->Format()->duration, AV_TIME_BASE_Q, stream->time_base);
   end -= av_rescale_q(kTailMilliseconds, {1, 1000}, stream->time_base);
   const bool tail = end > firstTimestamp_ && avformat_seek_file(stream_->Format(), stream_->Index(),
                                                                 INT64_MIN, end, end, 0) >= 0;
-  if (!tail)
-    av_seek_frame(stream_->Format(), stream_->Index(), firstTimestamp_, AVSEEK_FLAG_BACKWARD);
-  Restart();
-  if (!tail) expected_ = 0;
+  if (tail) {
+    Restart();
+    frames_ = DecodeToEnd();
+    if (frames_ > 0) return;
+  }
+  FromStart();
+  frames_ = DecodeToEnd();
+}
+
+// Decodes from where the input stands to the end; returns the end of the last frame. An
+// indexed kind starts from its last packets: a block cut off at the end decodes to more or
+// fewer samples than its duration says, and the decoder alone can tell.
+int64_t FfmpegSource::DecodeToEnd() {
+  if (index_) JumpToPacket(PrerollPacket(index_->Total()));
   int64_t last = 0;
   while (NextFrame()) {
     const int64_t start = FrameStart();
     last = std::max(last, start + frame_->nb_samples);
   }
-  frames_ = last;
+  return index_ && last == 0 ? index_->Total() : last;
 }
 
-bool FfmpegSource::SeekTimestamp(int64_t frame) {
+// Goes back to the first packet, whose frames are placed from 0 on.
+void FfmpegSource::FromStart() {
+  const bool moved = av_seek_frame(stream_->Format(), stream_->Index(), firstTimestamp_,
+                                   AVSEEK_FLAG_BACKWARD) >= 0 ||
+                     av_seek_frame(stream_->Format(), stream_->Index(), 0, AVSEEK_FLAG_BYTE) >= 0;
+  Restart();
+  expected_ = 0;
+  if (!moved) EndInput();
+}
+
+// The packet to decode from so that sample decodes exactly as in a run from the start.
+std::size_t FfmpegSource::PrerollPacket(int64_t sample) const {
+  if (stream_->IsMp3()) {
+    const std::size_t holding = index_->Holding(sample);
+    return holding > kMp3PrerollPackets ? holding - kMp3PrerollPackets : 0;
+  }
+  return index_->Holding(std::max<int64_t>(sample - kPrerollMilliseconds * rate_ / 1000, 0));
+}
+
+void FfmpegSource::JumpToPacket(std::size_t packet) {
+  const bool moved =
+      packet < index_->Count() && av_seek_frame(stream_->Format(), stream_->Index(),
+                                                index_->Offset(packet), AVSEEK_FLAG_BYTE) >= 0;
+  Restart();
+  if (moved)
+    packetSample_ = index_->FirstSample(packet);
+  else
+    EndInput();
+}
+
+void FfmpegSource::SeekByTimestamp() {
   AVStream* stream = stream_->Stream();
   const int64_t preroll = stream_->IsPcm() ? 0 : kPrerollMilliseconds * rate_ / 1000;
-  const int64_t target = firstTimestamp_ + av_rescale_q(std::max<int64_t>(frame - preroll, 0),
-                                                        {1, rate_}, stream->time_base);
-  if (frame - preroll > 0 &&
+  const int64_t from = position_ - preroll;
+  const int64_t target = firstTimestamp_ + av_rescale_q(from, {1, rate_}, stream->time_base);
+  if (from > 0 &&
       avformat_seek_file(stream_->Format(), stream_->Index(), INT64_MIN, target, target, 0) >= 0)
-    return false;
-  av_seek_frame(stream_->Format(), stream_->Index(), firstTimestamp_, AVSEEK_FLAG_BACKWARD);
-  return true;
+    Restart();
+  else
+    FromStart();
 }
 
 void FfmpegSource::Seek(int64_t frame) {
   position_ = std::clamp<int64_t>(frame, 0, frames_);
-  if (mp3_) {
-    const std::size_t holding = mp3_->PacketHolding(position_ + mp3_->Skip());
-    const std::size_t from = holding > kMp3PrerollPackets ? holding - kMp3PrerollPackets : 0;
-    const int64_t offset = from < mp3_->PacketCount() ? mp3_->FileOffset(from) : 0;
-    av_seek_frame(stream_->Format(), stream_->Index(), offset, AVSEEK_FLAG_BYTE);
-    Restart();
-    packetSample_ = from < mp3_->PacketCount() ? mp3_->FirstSample(from) : 0;
-    return;
-  }
-  const bool fromStart = SeekTimestamp(position_);
-  Restart();
-  if (fromStart) expected_ = 0;
+  if (index_)
+    JumpToPacket(PrerollPacket(position_ + skip_));
+  else
+    SeekByTimestamp();
 }
 
 int FfmpegSource::Read(int16_t* out, int frames) {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "FfmpegStream.h"
-#include "Mp3Index.h"
+#include "PacketIndex.h"
 #include "PcmSource.h"
 
 extern "C" {
@@ -17,8 +18,15 @@ struct SwrContext;
 
 // The sound of an mp3, wav, wma, au or aiff file, decoded by FFmpeg to 16-bit samples at the
 // file's rate, mono or stereo. Every decoded frame is placed on the file's time line by sample
-// count: for mp3 through the packet index (Mp3Index), for the other kinds through the decoder's
-// timestamps, so a seek lands on the sample asked for and the end falls exactly on FrameCount.
+// count. What holds:
+// - mp3 and the compressed kinds but WMA (ADPCM, GSM, G.72x in WAV, AIFF-C or au): placed by
+//   an index of packets counted from the start (Mp3Index, PacketIndex), never by header fields
+//   or the timestamps a demuxer derives from them, so a seek lands on the sample asked for and
+//   the end falls exactly on FrameCount, the decoder's own count.
+// - PCM: placed by the header's exact arithmetic, less what a cut-off file lacks; as exact.
+// - WMA: ASF stamps packets in whole milliseconds and gives no durations. A run from the start
+//   is sample-exact (frames follow on by count), but the length, found from the stamps near the
+//   end, and a seek's landing are each within a millisecond of the decoder's own count.
 class FfmpegSource : public PcmSource {
  public:
   // Opens the file and measures its exact length. Raises EMCIDeviceError, naming the file by
@@ -42,8 +50,15 @@ class FfmpegSource : public PcmSource {
   bool ConverterFits() const;
   void Convert();
   void MeasureLength();
-  bool SeekTimestamp(int64_t frame);
+  void MeasureByHeader();
+  void MeasureByTimestamps();
+  int64_t DecodeToEnd();
+  std::size_t PrerollPacket(int64_t sample) const;
+  void JumpToPacket(std::size_t packet);
+  void SeekByTimestamp();
+  void FromStart();
   void Restart();
+  void EndInput();
 
   struct Free {
     void operator()(AVPacket* packet) const;
@@ -52,7 +67,10 @@ class FfmpegSource : public PcmSource {
   };
 
   std::unique_ptr<FfmpegStream> stream_;
-  std::optional<Mp3Index> mp3_;
+  // The packets of the kinds placed by an index; nothing for PCM and WMA.
+  std::optional<PacketIndex> index_;
+  // Samples the encoder added at the start (mp3), cut before the first played sample.
+  int64_t skip_ = 0;
   std::unique_ptr<AVPacket, Free> packet_;
   std::unique_ptr<AVFrame, Free> frame_;
   std::unique_ptr<SwrContext, Free> swr_;
@@ -72,7 +90,8 @@ class FfmpegSource : public PcmSource {
   std::vector<int16_t> block_;
   int64_t blockStart_ = 0;
   int64_t blockFrames_ = 0;
-  // mp3: the first sample (before the encoder's delay is cut) of the packet last decoded.
+  // Indexed kinds: where the next frame of the packet last sent to the decoder starts
+  // (before the encoder's delay is cut).
   int64_t packetSample_ = 0;
   // Other kinds: the timestamp of the first decoded sample, and where the next frame follows
   // on (nothing after a jump, when only its timestamp tells).

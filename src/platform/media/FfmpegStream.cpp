@@ -8,6 +8,7 @@ extern "C" {
 #include <QFile>
 
 #include "AudioFileErrors.h"
+#include "UnsupportedCoding.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -15,6 +16,18 @@ namespace {
 // The demuxers of the kinds the player lists. Anything else (a playlist, a video, a text
 // that some demuxer would take) is not opened at all.
 constexpr const char* kFormats = "mp3,wav,asf,au,aiff";
+
+// Enough of a file's start to find its header chunks and first frames.
+constexpr qint64 kHeadBytes = 64 * 1024;
+
+// The refusal of a file that FFmpeg cannot play: what coding it holds when its container is
+// one the player knows, else that it is not audio.
+EMCIDeviceError Refusal(const QString& absolutePath, const QString& displayName) {
+  QFile file(absolutePath);
+  const QString coding =
+      file.open(QIODevice::ReadOnly) ? UnsupportedCoding(file.read(kHeadBytes)) : QString();
+  return coding.isEmpty() ? NotAudioError(displayName) : CannotDecodeError(displayName, coding);
+}
 
 }  // namespace
 
@@ -25,7 +38,8 @@ QString FfmpegErrorText(int code) {
   return QString::fromUtf8(text);
 }
 
-FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayName) {
+FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayName)
+    : path_(absolutePath) {
   av_log_set_level(AV_LOG_QUIET);
   // "file:" makes the protocol explicit, so a name that starts with "-", holds a colon or
   // looks like a URL is still just a file.
@@ -40,14 +54,21 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
     // The file exists and is readable: only a failing disk or memory is not the content's fault.
     if (opened == AVERROR(EIO) || opened == AVERROR(ENOMEM) || opened == AVERROR(EACCES))
       throw CannotOpenError(displayName, FfmpegErrorText(opened));
-    throw NotAudioError(displayName);
+    throw Refusal(absolutePath, displayName);
   }
   if (avformat_find_stream_info(format_, nullptr) < 0) {
     avformat_close_input(&format_);
-    throw NotAudioError(displayName);
+    throw Refusal(absolutePath, displayName);
   }
   const AVCodec* decoder = nullptr;
   index_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+  if (index_ == AVERROR_DECODER_NOT_FOUND) {
+    const int found = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const QString coding =
+        found >= 0 ? UnsupportedCoding(*format_, *format_->streams[found]->codecpar) : QString();
+    avformat_close_input(&format_);
+    throw CannotDecodeError(displayName, coding);
+  }
   const AVCodecParameters* parameters = index_ >= 0 ? format_->streams[index_]->codecpar : nullptr;
   if (!decoder || !parameters || parameters->sample_rate <= 0 ||
       parameters->ch_layout.nb_channels <= 0) {
@@ -56,7 +77,9 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
   }
   for (unsigned i = 0; i < format_->nb_streams; ++i)
     if (static_cast<int>(i) != index_) format_->streams[i]->discard = AVDISCARD_ALL;
-  mp3_ = parameters->codec_id == AV_CODEC_ID_MP3 && QByteArray(format_->iformat->name) == "mp3";
+  const QByteArray demuxer(format_->iformat->name);
+  mp3_ = parameters->codec_id == AV_CODEC_ID_MP3 && demuxer == "mp3";
+  wma_ = demuxer == "asf";
   codec_ = avcodec_alloc_context3(decoder);
   if (mp3_) codec_->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
   if (avcodec_parameters_to_context(codec_, parameters) < 0 ||

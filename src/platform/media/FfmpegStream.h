@@ -22,11 +22,15 @@ class FfmpegStream {
   FfmpegStream(const FfmpegStream&) = delete;
   FfmpegStream& operator=(const FfmpegStream&) = delete;
 
+  // The file's absolute path.
+  const QString& Path() const { return path_; }
   AVFormatContext* Format() const { return format_; }
   AVCodecContext* Codec() const { return codec_; }
   AVStream* Stream() const;
   int Index() const { return index_; }
   bool IsMp3() const { return mp3_; }
+  // Whether the file is ASF (WMA), whose packets carry timestamps but no durations.
+  bool IsWma() const { return wma_; }
   bool IsPcm() const;
 
   // Reads the next packet of the audio stream into packet; false at the end or on a read
@@ -37,10 +41,12 @@ class FfmpegStream {
   void Flush();
 
  private:
+  QString path_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   int index_ = -1;
   bool mp3_ = false;
+  bool wma_ = false;
 };
 
 // FFmpeg's text for an error code, or "Unknown error code" when it has none.

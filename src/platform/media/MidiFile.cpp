@@ -23,6 +23,7 @@ class Reader {
       : data_(reinterpret_cast<const uint8_t*>(bytes.constData())), pos_(begin), end_(end) {}
 
   bool AtEnd() const { return pos_ >= end_; }
+  qsizetype Position() const { return pos_; }
   qsizetype Left() const { return end_ - pos_; }
   uint8_t Peek() const { return data_[pos_]; }
   uint8_t Byte() { return data_[pos_++]; }
@@ -58,8 +59,9 @@ int DataBytes(uint8_t status) {
   return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-// Reads one track's events; a track cut off early simply ends there, as players take it.
-bool ReadTrack(Reader reader, int track, std::vector<TickEvent>* out, int64_t* endTick,
+// Reads one track's events up to its end-of-track event, leaving reader just after it; a
+// track cut off early simply ends there, as players take it.
+bool ReadTrack(Reader& reader, int track, std::vector<TickEvent>* out, int64_t* endTick,
                QString* reason) {
   int64_t tick = 0;
   uint8_t running = 0;
@@ -173,13 +175,20 @@ std::optional<MidiFile> MidiFile::Parse(const QByteArray& bytes, QString* reason
   while (bytes.size() - at >= 8) {
     const qsizetype size = BigEndian(bytes, at + 4, 4);
     const qsizetype begin = at + 8;
-    const qsizetype end = begin + std::min<qsizetype>(size, bytes.size() - begin);
-    if (bytes.mid(at, 4) == "MTrk") {
-      if (!ReadTrack(Reader(bytes, begin, end), tracks, &events, &endTick, reason))
-        return std::nullopt;
-      ++tracks;
+    const bool overlong = size > bytes.size() - begin;
+    const qsizetype end = overlong ? bytes.size() : begin + size;
+    if (bytes.mid(at, 4) != "MTrk") {
+      at = end;
+      continue;
     }
+    Reader reader(bytes, begin, end);
+    if (!ReadTrack(reader, tracks, &events, &endTick, reason)) return std::nullopt;
+    ++tracks;
     at = end;
+    // A length that runs past the file is a writer's fault, not the song's end: the next
+    // track, if any, follows the end-of-track event.
+    const qsizetype next = overlong ? bytes.indexOf("MTrk", reader.Position()) : -1;
+    if (next >= 0) at = next;
   }
   if (tracks == 0) {
     *reason = QStringLiteral("neobsahuje žádnou stopu MTrk");

@@ -2,12 +2,8 @@
 
 #include <fluidsynth.h>
 
-#include <QFile>
 #include <algorithm>
-#include <mutex>
 #include <utility>
-
-#include "rtl/Exceptions.h"
 
 namespace {
 
@@ -15,35 +11,13 @@ namespace {
 constexpr double kGain = 0.6;
 constexpr int kSynthBlock = 64;
 
-thread_local QString fluidLog;
-
-void CaptureLog(int, const char* message, void*) {
-  if (fluidLog.size() > 4096) fluidLog.clear();
-  if (!fluidLog.isEmpty()) fluidLog += QLatin1Char(' ');
-  fluidLog += QString::fromUtf8(message).trimmed();
-}
-
-void InstallLogCapture() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    fluid_set_log_function(FLUID_PANIC, CaptureLog, nullptr);
-    fluid_set_log_function(FLUID_ERR, CaptureLog, nullptr);
-    fluid_set_log_function(FLUID_WARN, CaptureLog, nullptr);
-    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
-    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
-  });
-}
-
 }  // namespace
 
-QString TakeFluidSynthLog() {
-  return std::exchange(fluidLog, QString());
-}
-
-MidiSource::MidiSource(MidiFile song, const QString& soundFontPath) : song_(std::move(song)) {
-  InstallLogCapture();
+MidiSource::MidiSource(MidiFile song, SoundFontLease soundFont)
+    : song_(std::move(song)), soundFont_(std::move(soundFont)) {
   TakeFluidSynthLog();
   settings_ = new_fluid_settings();
+  if (!settings_) throw SoundFontError(soundFont_->path);
   fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
   fluid_settings_setnum(settings_, "synth.gain", kGain);
   fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
@@ -53,19 +27,20 @@ MidiSource::MidiSource(MidiFile song, const QString& soundFontPath) : song_(std:
   fluid_settings_setint(settings_, "synth.reverb.active", 0);
   fluid_settings_setint(settings_, "synth.chorus.active", 0);
   synth_ = new_fluid_synth(settings_);
-  const QByteArray path = QFile::encodeName(soundFontPath);
-  if (!synth_ || fluid_synth_sfload(synth_, path.constData(), 1) == FLUID_FAILED) {
-    const QString reason = TakeFluidSynthLog();
+  if (!synth_ || fluid_synth_add_sfont(synth_, soundFont_->sfont) == FLUID_FAILED) {
     if (synth_) delete_fluid_synth(synth_);
     delete_fluid_settings(settings_);
-    throw EMCIDeviceError(
-        QStringLiteral("Nelze načíst zvukovou banku MIDI „%1“: %2")
-            .arg(soundFontPath, reason.isEmpty() ? QStringLiteral("Unknown error code") : reason));
+    throw SoundFontError(soundFont_->path);
   }
   frames_ = song_.LengthMicroseconds() * kSampleRate / 1000000;
 }
 
+// The SoundFont outlives the synth and goes to another: no voice may still hold its samples.
 MidiSource::~MidiSource() {
+  fluid_synth_all_sounds_off(synth_, -1);
+  int16_t discard[2 * kSynthBlock];
+  fluid_synth_write_s16(synth_, kSynthBlock, discard, 0, 2, discard, 1, 2);
+  fluid_synth_remove_sfont(synth_, soundFont_->sfont);
   delete_fluid_synth(synth_);
   delete_fluid_settings(settings_);
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QString>
 #include <cstddef>
 
 #include "MidiFile.h"
 #include "PcmSource.h"
-
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
+#include "SoundFontPool.h"
 
 // A MIDI song rendered by FluidSynth with a General MIDI SoundFont. The song is sequenced
 // here, event by event at its exact frame, so the length, the end and every seek follow the
@@ -16,9 +13,10 @@ class MidiSource : public PcmSource {
  public:
   static constexpr int kSampleRate = 44100;
 
-  // Loads the SoundFont at soundFontPath. Raises EMCIDeviceError with FluidSynth's own reason
-  // when it cannot.
-  MidiSource(MidiFile song, const QString& soundFontPath);
+  // Plays song on a synth of its own with soundFont, which goes back to its pool when the
+  // source ends. Raises EMCIDeviceError with FluidSynth's own reason when it cannot make the
+  // synth.
+  MidiSource(MidiFile song, SoundFontLease soundFont);
   ~MidiSource() override;
   MidiSource(const MidiSource&) = delete;
   MidiSource& operator=(const MidiSource&) = delete;
@@ -34,6 +32,7 @@ class MidiSource : public PcmSource {
   void Send(const MidiEvent& event);
 
   MidiFile song_;
+  SoundFontLease soundFont_;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   int64_t frames_ = 0;
@@ -41,7 +40,3 @@ class MidiSource : public PcmSource {
   std::size_t next_ = 0;  // the first event not yet sent
   int64_t rendered_ = 0;  // frames the synth has written since it was made
 };
-
-// FluidSynth reports its errors only through its log. Returns the error and warning lines it
-// has logged on this thread since the last call, and forgets them.
-QString TakeFluidSynthLog();

@@ -36,6 +36,27 @@ QByteArray Noise(int size) {
   return bytes;
 }
 
+// Appends value to bytes, little-endian, in size bytes.
+void PutLe(QByteArray& bytes, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+}
+
+// A mono 8000 Hz WAV file of a format tag and a sample size, holding noise.
+QByteArray Wav(uint16_t tag, uint16_t bits) {
+  const QByteArray data = Noise(4500);
+  QByteArray body = "WAVEfmt ";
+  PutLe(body, 16, 4);
+  for (const auto& [value, size] :
+       {std::pair{uint32_t{tag}, 2}, {1, 2}, {8000, 4}, {40000, 4}, {5, 2}, {uint32_t{bits}, 2}})
+    PutLe(body, value, size);
+  body += "data";
+  PutLe(body, data.size(), 4);
+  body += data;
+  QByteArray file = "RIFF";
+  PutLe(file, body.size(), 4);
+  return file + body;
+}
+
 const BadFile kBadFiles[] = {
     {"missing.mp3", "missing", [](const QString&) {}, "Soubor „%1“ nebyl nalezen"},
     {"folder.mp3", "folder", [](const QString& p) { QDir().mkdir(p); },
@@ -66,6 +87,26 @@ const BadFile kBadFiles[] = {
      "Soubor „%1“ není platný soubor MIDI: chybí hlavička MThd"},
     {"pipe.mp3", "named pipe", [](const QString& p) { mkfifo(QFile::encodeName(p), 0600); },
      "Soubor „%1“ není zvukový soubor"},
+    // Known containers whose coding this build cannot decode say what they hold.
+    {"free-format.mp3", "free-format mp3",
+     [](const QString& p) { QFile::copy(Fixture("free-format.mp3"), p); },
+     "Soubor „%1“ obsahuje zvuk ve formátu MP3 ve volném formátu (free format), který nelze "
+     "přehrát"},
+    {"dwvw.aiff", "DWVW AIFF-C", [](const QString& p) { QFile::copy(Fixture("dwvw.aiff"), p); },
+     "Soubor „%1“ obsahuje zvuk ve formátu AIFF-C DWVW, který nelze přehrát"},
+    {"pcm36.aiff", "36-bit AIFF", [](const QString& p) { QFile::copy(Fixture("pcm36.aiff"), p); },
+     "Soubor „%1“ obsahuje zvuk ve formátu PCM, 36 bitů na vzorek, který nelze přehrát"},
+    {"pcm36.wav", "36-bit WAV", [](const QString& p) { Write(p, Wav(1, 36)); },
+     "Soubor „%1“ obsahuje zvuk ve formátu PCM, 36 bitů na vzorek, který nelze přehrát"},
+    {"g729.au", "au of an unknown encoding",
+     [](const QString& p) {
+       Write(p, QByteArray(".snd\0\0\0\x18\xff\xff\xff\xff\0\0\0\x63\0\0\x1f\x40\0\0\0\1", 24) +
+                    Noise(3000));
+     },
+     "Soubor „%1“ obsahuje zvuk ve formátu AU, kódování 99, který nelze přehrát"},
+    {"unknown.wav", "WAV of an unknown format tag",
+     [](const QString& p) { Write(p, Wav(0x1234, 4)); },
+     "Soubor „%1“ obsahuje zvuk ve formátu WAV 0x1234, který nelze přehrát"},
 };
 
 class OpenError : public testing::TestWithParam<BadFile> {

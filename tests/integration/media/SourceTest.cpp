@@ -38,14 +38,19 @@ TEST_P(FfmpegLength, EqualsTheDecodedDuration) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, FfmpegLength,
-                         testing::Values(LengthCase{"tone.mp3", 0}, LengthCase{"chirp.mp3", 0},
-                                         LengthCase{"vbr-noxing.mp3", 0},
-                                         LengthCase{"truncated.mp3", 0}, LengthCase{"tone.wav", 0},
-                                         LengthCase{"chirp.wav", 0}, LengthCase{"tone.au", 0},
-                                         LengthCase{"chirp.au", 0}, LengthCase{"tone.aiff", 0},
-                                         LengthCase{"chirp.aiff", 0}, LengthCase{"tone.wma", 2},
-                                         LengthCase{"chirp.wma", 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, FfmpegLength,
+    testing::Values(
+        LengthCase{"tone.mp3", 0}, LengthCase{"chirp.mp3", 0}, LengthCase{"vbr-noxing.mp3", 0},
+        LengthCase{"truncated.mp3", 0}, LengthCase{"tone.wav", 0}, LengthCase{"chirp.wav", 0},
+        LengthCase{"tone.au", 0}, LengthCase{"chirp.au", 0}, LengthCase{"tone.aiff", 0},
+        LengthCase{"chirp.aiff", 0}, LengthCase{"tone.wma", 1}, LengthCase{"chirp.wma", 1},
+        // Compressed files cut off in the middle, whose
+        // headers promise the whole.
+        LengthCase{"cut-ima.wav", 0}, LengthCase{"cut-ms.wav", 0}, LengthCase{"cut-gsm.wav", 0},
+        LengthCase{"cut-ima.aiff", 0}, LengthCase{"cut-gsm.aiff", 0},
+        // ADPCM whose byte rate field is far off.
+        LengthCase{"byterate-ima.wav", 0}, LengthCase{"byterate-ms.wav", 0}));
 
 // A file cut off in the middle opens, and its length is what it still holds, whatever its
 // header promises.
@@ -69,8 +74,8 @@ TEST(CutOffFile, LengthIsWhatItHolds) {
 
 // The sample-for-sample sound of a run from the start is FFmpeg's own decode.
 TEST(FfmpegSound, ReadGivesTheDecodedSamples) {
-  for (const char* file :
-       {"chirp.mp3", "vbr-noxing.mp3", "chirp.wav", "chirp.wma", "chirp.au", "chirp.aiff"}) {
+  for (const char* file : {"chirp.mp3", "vbr-noxing.mp3", "chirp.wav", "chirp.wma", "chirp.au",
+                           "chirp.aiff", "byterate-ima.wav", "byterate-ms.wav", "cut-gsm.aiff"}) {
     SCOPED_TRACE(file);
     const Decoded reference = DecodeWithFfmpeg(Fixture(file));
     const auto source = OpenAudioFile(Fixture(file));
@@ -91,13 +96,45 @@ struct MidiCase {
 
 // The length of a MIDI song comes from its tempo map: both fixtures change tempo midway.
 TEST(MidiLength, FollowsTheTempoMap) {
-  for (const MidiCase c :
-       {MidiCase{"tone.mid", 1500}, MidiCase{"tone.midi", 1000}, MidiCase{"notes.mid", 2250}}) {
+  for (const MidiCase c : {MidiCase{"tone.mid", 1500}, MidiCase{"tone.midi", 1000},
+                           MidiCase{"notes.mid", 2250}, MidiCase{"absurd-track.mid", 2000}}) {
     SCOPED_TRACE(c.file);
     const auto source = OpenAudioFile(Fixture(c.file));
     EXPECT_EQ(source->FrameCount(), c.milliseconds * source->SampleRate() / 1000);
     EXPECT_EQ(static_cast<int64_t>(ReadMono(*source).size()), source->FrameCount());
   }
+}
+
+// The first track of absurd-track.mid declares a length far past the end of the file; the
+// two tracks after it still play: A4 in the first second, E5 in the second.
+TEST(MidiTracks, AllPlayAfterATrackOfAbsurdLength) {
+  const auto source = OpenAudioFile(Fixture("absurd-track.mid"));
+  const int rate = source->SampleRate();
+  const std::vector<float> sound = ReadMono(*source);
+  ASSERT_EQ(static_cast<int64_t>(sound.size()), 2 * rate);
+  const std::vector<float> first(sound.begin() + rate / 4, sound.begin() + 3 * rate / 4);
+  const std::vector<float> second(sound.begin() + 5 * rate / 4, sound.begin() + 7 * rate / 4);
+  EXPECT_NEAR(::Pitch(first, rate), 440, 440 * 0.02);
+  EXPECT_NEAR(::Pitch(second, rate), 659.26, 659.26 * 0.02);
+}
+
+// With no track after it, a last track of absurd length is read to its end-of-track event.
+TEST(MidiTracks, ALastTrackOfAbsurdLengthPlaysToItsEnd) {
+  QFile whole(Fixture("tone.mid"));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  QByteArray bytes = whole.readAll();
+  const qsizetype last = bytes.lastIndexOf("MTrk");
+  ASSERT_GT(last, 14);
+  bytes.replace(last + 4, 4, QByteArray("\xff\xff\xff\xf0", 4));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("absurd-last.mid"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  const auto source = OpenAudioFile(path);
+  EXPECT_EQ(source->FrameCount(), 3 * source->SampleRate() / 2);
+  EXPECT_NEAR(::Pitch(ReadMono(*source), source->SampleRate()), 587.33, 587.33 * 0.02);
 }
 
 struct PitchCase {
@@ -122,16 +159,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Pitch,
 class FfmpegSeek : public testing::TestWithParam<const char*> {};
 
 // A rising tone shows where a seek landed: the samples after it must line up with the full
-// decode within 10 ms, in any order of seeks, back and forth.
+// decode within 10 ms, in any order of seeks, back and forth, at places across the file.
 TEST_P(FfmpegSeek, LandsWithinTenMilliseconds) {
   const QString path = Fixture(GetParam());
   const Decoded reference = DecodeWithFfmpeg(path);
   const auto source = OpenAudioFile(path);
   const int rate = source->SampleRate();
   ReadMono(*source);
-  for (const int64_t ms : {650, 100, 333, 900, 0, 500}) {
-    SCOPED_TRACE(ms);
-    const int64_t frame = ms * rate / 1000;
+  for (const double place : {0.65, 0.1, 0.333, 0.9, 0.0, 0.5}) {
+    const int64_t frame = static_cast<int64_t>(place * static_cast<double>(reference.Frames()));
+    SCOPED_TRACE(frame);
     source->Seek(frame);
     const std::vector<float> probe = ReadMono(*source, rate / 20);
     ASSERT_FALSE(probe.empty());
@@ -141,7 +178,8 @@ TEST_P(FfmpegSeek, LandsWithinTenMilliseconds) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FfmpegSeek,
                          testing::Values("chirp.mp3", "vbr-noxing.mp3", "chirp.wav", "chirp.wma",
-                                         "chirp.au", "chirp.aiff"));
+                                         "chirp.au", "chirp.aiff", "byterate-ima.wav",
+                                         "byterate-ms.wav", "cut-ima.aiff", "cut-gsm.wav"));
 
 // After a seek an mp3 decodes bit for bit as in a run from the start, thanks to the pre-roll.
 TEST(Mp3Seek, DecodesAsFromTheStart) {
@@ -174,7 +212,8 @@ TEST(MidiSeek, TheNextNoteSoundsOnTime) {
 }
 
 TEST(SourceEnd, ReadsNothingAtTheEnd) {
-  for (const char* file : {"tone.mp3", "tone.wma", "tone.wav", "tone.mid"}) {
+  for (const char* file :
+       {"tone.mp3", "tone.wma", "tone.wav", "tone.mid", "cut-ima.wav", "cut-gsm.aiff"}) {
     SCOPED_TRACE(file);
     const auto source = OpenAudioFile(Fixture(file));
     source->Seek(source->FrameCount());
