@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "Services.h"
+#include "desktop/MediaControls.h"
 #include "media/TMediaPlayer.h"
 #include "rtl/DateTime.h"
 #include "ui_Unit1.h"
@@ -22,7 +23,7 @@ constexpr int kPauseFace = 2;
 // The main window: its controls (from Unit1.ui), the state its handlers share, and one handler
 // per event. Handlers are defined in the file of their subsystem: playback.cpp, preview.cpp,
 // power.cpp, browser.cpp.
-class TForm1 : public QWidget, private Ui::TForm1 {
+class TForm1 : public QWidget, private Ui::TForm1, private MediaControlsTarget {
   Q_OBJECT
 
  public:
@@ -63,6 +64,12 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
   // Browser (browser.cpp)
   void FileListBox1Change();
+  // Opens a folder given on the command line; a failure shows the error box as usual.
+  void OpenFolder(const QString& folder);
+
+  // The desktop's media controls (mediacontrols.cpp): publishes the set player to them; they
+  // must outlive the window.
+  void PublishMediaControls(MediaControls& controls);
 
   // Picture buttons' mouse feedback (Unit1.cpp)
   void Image2MouseDown();
@@ -149,6 +156,29 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void SilencePreview();
   void StartPreview(const QString& fileName);
 
+  // Requests of the desktop's media controls (mediacontrols.cpp)
+  void Raise() override;
+  void Quit() override;
+  void PlayPause() override;
+  void Play() override;
+  void Pause() override;
+  void Stop() override;
+  void Seek(qint64 offsetUs) override;
+  void SetPosition(const QString& trackId, qint64 positionUs) override;
+  qint64 PositionUs() override;
+  // Runs a request like a click: through the barrier, and not while an error box is open.
+  template <typename Request>
+  void Command(Request&& request);
+  bool ClickWouldPlay() const;
+  bool ClickWouldPause() const;
+  bool SetTrackSeekable() const;
+  // Moves the set's track as a drag of its knob to that position would, and announces it.
+  void DragSetKnobTo(qint64 positionMs);
+  void AnnounceSeek();
+  NowPlaying SetPlayerState() const;
+  // Tells the media controls the state after every event.
+  void UpdateMediaControls();
+
   // Countdown steps and power checks (power.cpp)
   void ShowIntervalControls();
   void BuildInterval();
@@ -163,6 +193,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   std::unique_ptr<SeekBar> previewBar_;
   bool forwarding_ = false;
   std::exception_ptr pending_;
+  MediaControls* mediaControls_ = nullptr;
 };
 
 template <typename Handler>
@@ -175,6 +206,7 @@ inline void TForm1::Dispatch(Handler&& handler) {
     else
       Application::HandleException(error, services_.messages);
   }
+  UpdateMediaControls();
 }
 
 template <typename Change>
