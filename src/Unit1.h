@@ -201,10 +201,13 @@ inline void TForm1::Dispatch(Handler&& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    if (forwarding_)
+    if (forwarding_) {
       pending_ = std::current_exception();
-    else
+    } else {
+      // The desktop sees the state as it is while the error box is open.
+      UpdateMediaControls();
       Application::HandleException(error, services_.messages);
+    }
   }
   UpdateMediaControls();
 }

@@ -28,7 +28,12 @@ template <typename Request>
 void TForm1::Command(Request&& request) {
   // A click cannot reach the window while an error box is open; neither does a request.
   if (QApplication::activeModalWidget()) return;
-  Dispatch(std::forward<Request>(request));
+  Dispatch([this, &request] {
+    // A click comes only after the window's first activation, which finds the skin pictures; a
+    // media key may come before it, as a window is not always activated at start.
+    if (ApplicationPath.isEmpty()) FormActivate();
+    request();
+  });
 }
 
 void TForm1::Raise() {

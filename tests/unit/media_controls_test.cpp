@@ -241,6 +241,16 @@ TEST_F(MediaControlsTest, RequestsAreNotTakenWhileAnErrorBoxIsOpen) {
   EXPECT_TRUE(form->ProgramRunning);
 }
 
+TEST_F(MediaControlsTest, ARequestBeforeTheWindowWasEverActivatedFindsTheSkinPictures) {
+  ListFiles({"a.mp3"});
+  form->ApplicationPath.clear();  // as when no window manager ever activates the window
+  Desktop().PlayPause();
+  EXPECT_EQ(messages.Messages(), QStringList());
+  EXPECT_EQ(form->ApplicationPath, QCoreApplication::applicationDirPath() + u'/');
+  EXPECT_EQ(State().status, Status::Playing);
+  EXPECT_EQ(ui().Image2->Tag(), kPauseFace);
+}
+
 TEST_F(MediaControlsTest, QuitClosesTheWindowAndRaiseShowsIt) {
   Show();
   Desktop().Quit();
