@@ -22,7 +22,7 @@ constexpr int kPauseFace = 2;
 
 // The main window: its controls (from Unit1.ui), the state its handlers share, and one handler
 // per event. Handlers are defined in the file of their subsystem: playback.cpp, preview.cpp,
-// power.cpp, browser.cpp.
+// power.cpp, browser.cpp, and mediacontrols.cpp for the requests of the desktop's media controls.
 class TForm1 : public QWidget, private Ui::TForm1, private MediaControlsTarget {
   Q_OBJECT
 
