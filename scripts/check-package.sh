@@ -1,30 +1,70 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a build folder, installs it, and starts the installed player
-# under Xvfb for a few seconds: it must come up and stay up.
+# Makes the Debian packages from a build folder and checks them: lintian reports no error and no
+# warning, appstreamcli accepts the AppStream metadata and desktop-file-validate the desktop
+# entry. Then unpacks the package into a throwaway folder (nothing is installed on the machine)
+# and starts the player from there under a private Xvfb: it must answer --version, show its
+# window and stay up. Every process started here is ended by its id.
 #   scripts/check-package.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build}
+rm -f "$build"/tirvo-prehravac_*.deb "$build"/tirvo-prehravac-dbgsym_*.ddeb
 (cd "$build" && cpack -G DEB >/dev/null)
-package=$(ls -t "$build"/tirvo-prehravac_*.deb | head -n 1)
-echo "Installing $package"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "./$package" >/dev/null
+package=$(ls "$build"/tirvo-prehravac_*.deb)
+debug_package=$(ls "$build"/tirvo-prehravac-dbgsym_*.ddeb)
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+echo "lintian $package $debug_package"
+# Running as root earns a note from lintian, not a finding.
+lintian --fail-on error,warning --display-info "$package" "$debug_package"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tirvo-package.XXXXXX")
+xvfb=
 player=
 cleanup() {
-  [[ -n "$player" ]] && kill "$player" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  local pid
+  for pid in $player $xvfb; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-DISPLAY=$display SDL_AUDIODRIVER=dummy tirvo-prehravac &
+root=$work/root
+dpkg-deb -x "$package" "$root"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/io.github.tirvo.Prehravac.metainfo.xml
+desktop-file-validate "$root"/usr/share/applications/tirvo-prehravac.desktop
+echo "desktop entry valid"
+[[ -f "$root/usr/lib/tirvo-prehravac/Buttons/Play up.jpg" ]] ||
+  { echo "the skin pictures are not beside the player" >&2; exit 1; }
+
+version=$("$root"/usr/bin/tirvo-prehravac --version)
+[[ $version == "Tirvo Přehrávač "* ]] || { echo "unexpected --version: $version" >&2; exit 1; }
+
+# within SECONDS COMMAND...: polls the command every 0.1 s; false if it never succeeds.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+within 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+window_shown() {
+  kill -0 "$player" 2>/dev/null || { echo "the player ended at start" >&2; exit 1; }
+  xdotool search --onlyvisible --pid "$player" --name Tirvo >/dev/null 2>&1
+}
+# No session bus: the player runs without its media controls, as on a bare machine.
+DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+  "$root"/usr/bin/tirvo-prehravac >"$work/player.log" 2>&1 &
 player=$!
-DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --pid "$player" >/dev/null
-sleep 3
-kill -0 "$player"
-test -f /usr/lib/x86_64-linux-gnu/tirvo-prehravac/Buttons/"Play up.jpg" -o \
-     -f /usr/lib/tirvo-prehravac/Buttons/"Play up.jpg"
-echo "The installed player started and stayed up."
+within 20 window_shown || { echo "no window within 20 s" >&2; cat "$work/player.log" >&2; exit 1; }
+# It must stay up once its window is there: its start-up work is done by then.
+sleep 2
+kill -0 "$player" 2>/dev/null || { echo "the player ended" >&2; cat "$work/player.log" >&2; exit 1; }
+echo "The player unpacked from $package started and stayed up."

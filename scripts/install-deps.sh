@@ -16,6 +16,7 @@ if [[ "${1:-}" == "--test" ]]; then
     ffmpeg sox python3 dbus-daemon
     xvfb xauth xdotool pulseaudio pulseaudio-utils
     g++-mingw-w64-x86-64 googletest wine64 dpkg-dev file clang-format
+    binutils lintian appstream desktop-file-utils playerctl
   )
 fi
 

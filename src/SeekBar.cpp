@@ -46,6 +46,13 @@ void SeekBar::Release() {
   if (p_.player->Position() != p_.player->Length()) SwitchOn(*p_.timer);
 }
 
+void SeekBar::DragTo(int position) {
+  const int scale = p_.player->Length() / Travel();
+  SetKnob(scale > 0 ? std::clamp(position / scale, 0, Travel()) : 0);
+  *p_.dragging = true;
+  Release();
+}
+
 void SeekBar::Follow() {
   const int length = p_.player->Length();
   const int scale = length / Travel();

@@ -35,6 +35,9 @@ class SeekBar {
   // Seeks to the knob's place; plays under the pause face; the timer goes on unless at the end.
   // Ends the drag in every case, also when the seek raises.
   void Release();
+  // A drag that ends at the position: the knob goes to the place that stands for it (held
+  // within the travel) and is released there.
+  void DragTo(int position);
   // Puts the knob (and the fill) where the player stands.
   void Follow();
   // The knob to the left end and the fill to 0.

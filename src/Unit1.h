@@ -11,6 +11,7 @@
 #include "Faces.h"
 #include "Services.h"
 #include "TimerSwitch.h"
+#include "desktop/MediaControls.h"
 #include "media/TMediaPlayer.h"
 #include "rtl/DateTime.h"
 #include "ui_Unit1.h"
@@ -23,8 +24,8 @@ inline const QString kCollapsedCaption = QStringLiteral("v v v");
 
 // The main window: its controls (from Unit1.ui), the state its handlers share, and one handler
 // per event. Handlers are defined in the file of their subsystem: playback.cpp, preview.cpp,
-// power.cpp, browser.cpp.
-class TForm1 : public QWidget, private Ui::TForm1 {
+// power.cpp, browser.cpp, and mediacontrols.cpp for the requests of the desktop's media controls.
+class TForm1 : public QWidget, private Ui::TForm1, private MediaControlsTarget {
   Q_OBJECT
 
  public:
@@ -65,6 +66,12 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
   // Browser (browser.cpp)
   void FileListBox1Change();
+  // Opens a folder given on the command line; a failure shows the error box as usual.
+  void OpenFolder(const QString& folder);
+
+  // The desktop's media controls (mediacontrols.cpp): publishes the set player to them; they
+  // must outlive the window.
+  void PublishMediaControls(MediaControls& controls);
 
   // Picture buttons' mouse feedback (Unit1.cpp)
   void Image2MouseDown();
@@ -155,6 +162,29 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void SilencePreview();
   void StartPreview(const QString& fileName);
 
+  // Requests of the desktop's media controls (mediacontrols.cpp)
+  void Raise() override;
+  void Quit() override;
+  void PlayPause() override;
+  void Play() override;
+  void Pause() override;
+  void Stop() override;
+  void Seek(qint64 offsetUs) override;
+  void SetPosition(const QString& trackId, qint64 positionUs) override;
+  qint64 PositionUs() override;
+  // Runs a request like a click: through the barrier, and not while an error box is open.
+  template <typename Request>
+  void Command(Request&& request);
+  bool ClickWouldPlay() const;
+  bool ClickWouldPause() const;
+  bool SetTrackSeekable() const;
+  // Moves the set's track as a drag of its knob to that position would, and announces it.
+  void DragSetKnobTo(qint64 positionMs);
+  void AnnounceSeek();
+  NowPlaying SetPlayerState() const;
+  // Tells the media controls the state after every event.
+  void UpdateMediaControls();
+
   // Countdown steps and power checks (power.cpp)
   void ShowIntervalControls();
   void BuildInterval();
@@ -170,6 +200,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   bool forwarding_ = false;
   std::exception_ptr pending_;
   bool boxOpen_ = false;
+  MediaControls* mediaControls_ = nullptr;
 };
 
 template <typename Handler>
@@ -177,11 +208,15 @@ inline void TForm1::Dispatch(Handler&& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    if (forwarding_)
+    if (forwarding_) {
       pending_ = std::current_exception();
-    else
+    } else {
+      // The desktop sees the state as it is while the error box is open.
+      UpdateMediaControls();
       ShowError(error);
+    }
   }
+  UpdateMediaControls();
 }
 
 template <typename Change>

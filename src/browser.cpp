@@ -7,3 +7,7 @@ void TForm1::FileListBox1Change() {
   Image2->setEnabled(hasFiles);
   Image4->setEnabled(hasFiles);
 }
+
+void TForm1::OpenFolder(const QString& folder) {
+  Dispatch([this, &folder] { DirectoryListBox1->SetDirectory(folder); });
+}

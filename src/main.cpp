@@ -1,20 +1,44 @@
 // Tirvo Přehrávač: a desktop audio player with a power-off timer.
 #include <QApplication>
+#include <QTextStream>
+#include <QTimer>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "Unit1.h"
+#include "desktop/Mpris.h"
 #include "media/MediaModule.h"
 #include "power/PowerServices.h"
 #include "rtl/Random.h"
 
+namespace {
+QStringList RawArguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+  return arguments;
+}
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  CommandLine commandLine(CommandLine::UserSpeaksCzech());
+  if (commandLine.Answer(RawArguments(argc, argv), out)) return 0;
   Randomize();
   QApplication app(argc, argv);
+  if (!commandLine.Read(QCoreApplication::arguments(), err)) return 1;
   Application::Initialize();
   SteadyClock clock;
   MessageBoxPresenter messages;
   const std::unique_ptr<PowerService> power = CreatePowerService();
+  std::unique_ptr<MediaControls> mediaControls;
   TForm1 form(Services{CreateMediaDevice, *power, clock, messages});
   form.show();
+  if (!commandLine.Folder().isEmpty()) form.OpenFolder(commandLine.Folder());
+  // The desktop learns of the player once the window is up, so the start does not wait on it.
+  QTimer::singleShot(0, &form, [&] {
+    mediaControls = CreateMprisMediaControls();
+    form.PublishMediaControls(*mediaControls);
+  });
   return QApplication::exec();
 }

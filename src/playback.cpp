@@ -130,5 +130,7 @@ void TForm1::Button17MouseMove(int x) {
   setBar_->Move(x);
 }
 void TForm1::Button17MouseUp() {
+  const bool seeks = stisk;
   setBar_->Release();
+  if (seeks) AnnounceSeek();
 }

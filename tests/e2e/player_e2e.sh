@@ -6,8 +6,10 @@
 # Starts Xvfb on a free display, a PulseAudio daemon of its own with a null sink, and a private
 # bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a folder of
 # three tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz. Then, with xdotool's
-# mouse and keyboard events, it opens that folder in the folder list, makes the set size 2,
-# arms sleep after the set and clicks the Play picture. Checked from outside: the null sink's
+# mouse and keyboard events, it opens that folder in the folder list, makes the set size 2 and
+# arms sleep after the set; the set is started by pressing play-pause once over the private bus,
+# which also stands in for the session bus, as a media key does (playerctl, MPRIS 2); playerctl
+# then reads the status and the track's title. Checked from outside: the null sink's
 # monitor hears 440 Hz then 660 Hz and never 880 Hz; logind receives Suspend(false) once,
 # after the second tone; the idle inhibitor taken at the start is released; the window collapses
 # and shows the counter, the Stop picture and the pause face while playing, and is back at rest
@@ -16,7 +18,7 @@
 # E2E_KEEP=1 keeps the work folder (tones, recording, screen grabs, logs) afterwards;
 # E2E_SCREENSHOT=FILE.png saves the screen as it was at a failure.
 #
-# Needs xvfb, xdotool, pulseaudio, pulseaudio-utils, dbus-daemon, ffmpeg, sox, python3.
+# Needs xvfb, xdotool, pulseaudio, pulseaudio-utils, dbus-daemon, playerctl, ffmpeg, sox, python3.
 set -euo pipefail
 
 if [[ $# -ne 3 ]]; then
@@ -99,6 +101,8 @@ spawn() {
 }
 
 running() { kill -0 "$1" 2>/dev/null; }
+# A desktop's media controls, on the private bus.
+mpris() { playerctl --player=tirvo_prehravac "$@"; }
 grep_log() { grep -c -x -e "$1" "$work/logind.log" 2>/dev/null || true; }
 
 make_tones() {
@@ -287,9 +291,16 @@ parec_pid=${pids[-1]}
 await 10 "the recording to start" capture_grows
 say "recording; starting the set"
 
-click 43 56 # the Play picture
-xdotool mousemove --window "$window" --sync 145 98
+# The player publishes its media controls once its window is up.
+media_controls() { [[ $(mpris status 2>/dev/null) == Stopped ]]; }
+await 10 "the media controls on the bus" media_controls
+mpris play-pause
 await 10 "the window to show a running set" window_shows running
+status=$(mpris status)
+title=$(mpris metadata xesam:title)
+[[ $status == Playing ]] || fail "the desktop sees the status $status"
+[[ $title == 1-low.wav || $title == 2-mid.mp3 ]] || fail "the desktop sees the track $title"
+say "the desktop sees $status $title"
 height=$(window_geometry HEIGHT)
 ((height <= 320)) || fail "the window did not collapse (height $height)"
 say "set running, window collapsed to $height"
