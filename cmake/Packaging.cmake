@@ -22,6 +22,9 @@ endforeach()
 add_custom_target(packaging_documents ALL DEPENDS ${TIRVO_GZIPPED})
 
 install(TARGETS Player RUNTIME DESTINATION ${TIRVO_APP_DIR})
+# The decoders and sound output, which the player loads from beside itself at the first Open;
+# in a folder of their own, so the package does not take the module for a public library.
+install(TARGETS media_module LIBRARY DESTINATION ${TIRVO_APP_DIR}/media)
 # Pictures belong under share; the player finds them beside itself through a link.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Buttons DESTINATION ${TIRVO_DATA_DIR})
 install(CODE "
