@@ -144,10 +144,14 @@ find_window() {
   [[ -n "$window" ]]
 }
 
-# The error boxes open: windows of the player named by its title.
-boxes() { xdotool search --all --onlyvisible --pid "$player_pid" --name '^Player$' 2>/dev/null || true; }
+# The error boxes made: windows of the player named by its title, shown or not yet (a box that
+# its own opening re-enters is made but never shown).
+boxes() { xdotool search --all --pid "$player_pid" --name '^Player$' 2>/dev/null || true; }
 box_count() { boxes | grep -c . || true; }
 boxes_open() { (($(box_count) == $1)); }
+shown_boxes() {
+  xdotool search --all --onlyvisible --pid "$player_pid" --name '^Player$' 2>/dev/null || true
+}
 
 # hover X Y: the pointer onto a point of the client area, then away to a point over no control.
 hover() {
@@ -164,14 +168,18 @@ grab() {
     -analyzeduration 0 -draw_mouse 0 -video_size 70x70 -i "$DISPLAY+$((x + 8)),$((y + 21))" \
     -frames:v 1 -f rawvideo -pix_fmt rgb24 "$work/$1.rgb"
 }
-picture_changed() { grab now && ! python3 "$checks" same "$work/built-in.rgb" "$work/now.rgb"; }
-
 alive() { running "$player_pid" || fail "the player is no longer running ($1)"; }
+
+picture_changed() {
+  alive "$1"
+  boxes_open 0 || fail "$(box_count) error boxes made with every picture there"
+  grab now && ! python3 "$checks" same "$work/built-in.rgb" "$work/now.rgb"
+}
 
 # box_shown WHAT: an error box is open; fails the test at once when the player has ended.
 box_shown() {
   alive "$1"
-  (($(box_count) > 0))
+  [[ -n "$(shown_boxes)" ]]
 }
 # one_box WHAT: exactly one error box stays open for a second, and the player runs on.
 one_box() {
@@ -193,9 +201,9 @@ say "every picture there: player $player_pid, window $window"
 grab built-in
 hover 43 56 # the set's Play picture
 hover 22 288 # the preview's Play picture
-await 10 "the skin's picture on the set's Play picture" picture_changed
-alive "after the mouse crossed the Play pictures"
-boxes_open 0 || fail "$(box_count) error boxes opened with every picture there: $(boxes | xargs -r -n1 xdotool getwindowname)"
+await 10 "the skin's picture on the set's Play picture" \
+  picture_changed "after the mouse crossed the Play pictures"
+boxes_open 0 || fail "$(box_count) error boxes made with every picture there"
 end "$player_pid"
 
 install missing "Play up.jpg"
@@ -206,7 +214,7 @@ one_box "after the mouse left the set's Play picture"
 [[ -z "${E2E_KEEP:-}" ]] ||
   ffmpeg -nostdin -loglevel error -y -f x11grab -i "$DISPLAY" -frames:v 1 "$work/box.png"
 
-box=$(boxes | head -n 1)
+box=$(shown_boxes | head -n 1)
 xdotool mousemove --window "$box" --sync 10 10
 xdotool key Return
 await 10 "the box to close" boxes_open 0
