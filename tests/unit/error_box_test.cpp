@@ -86,9 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "Play mmove.jpg"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// How the user leaves the box once the error box has closed.
+enum class Leaving {
+  Tab,            // the window active again, the focus back on the box
+  ClickInactive,  // a click on another box while the window is not active yet
+};
+
 struct TypedCase {
   const char* name;
   TSpinEdit* Ui::TForm1::*spin;
+  Leaving leaving;
   const char* typed;  // into the selected text, key by key; the last key fails to build
   double kept;        // the length in minutes after the failure
   const char* left;   // the text once the user has left the box
@@ -114,9 +121,24 @@ TEST_P(TypedTest, TheBoxKeepsTheTextAndOnlyLeavingTheBoxBringsItIntoRange) {
   EXPECT_NEAR(form->CasInterval, GetParam().kept * kMinute, 1e-12);
 
   boxes.boxes.clear();
-  ShowActive();  // back in the window, the focus on the box
-  ASSERT_TRUE(spin->hasFocus());
-  QTest::keyClick(spin, Qt::Key_Tab);
+  if (GetParam().leaving == Leaving::Tab) {
+    ShowActive();
+    ASSERT_TRUE(spin->hasFocus());
+    QTest::keyClick(spin, Qt::Key_Tab);
+  } else {
+    // Another window holds the activation, as none may be given back after a box.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 5000));
+    TSpinEdit* next = spin == ui().SpinEdit2 ? ui().SpinEdit3 : ui().SpinEdit2;
+    next->setFocus(Qt::MouseFocusReason);
+    // Coming back, the window may open a box at once, which takes the activation again.
+    form->activateWindow();
+    const QString left = QString::fromUtf8(GetParam().left);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spin->text() == left; }, 5000))
+        << "the box still reads " << spin->text().toStdString();
+  }
   EXPECT_FALSE(spin->hasFocus());
   EXPECT_EQ(spin->text(), QString::fromUtf8(GetParam().left));
   EXPECT_EQ(boxes.boxes.size(), static_cast<size_t>(GetParam().boxesOnLeaving));
@@ -124,12 +146,17 @@ TEST_P(TypedTest, TheBoxKeepsTheTextAndOnlyLeavingTheBoxBringsItIntoRange) {
   EXPECT_NEAR(form->CasInterval, GetParam().built * kMinute, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpinEdits, TypedTest,
-                         testing::Values(TypedCase{"Minutes", &Ui::TForm1::SpinEdit3, "75", 7, "59",
-                                                   59, 0},
-                                         TypedCase{"Hours", &Ui::TForm1::SpinEdit2, "150",
-                                                   15 * 60 + 30, "99", 15 * 60 + 30, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    SpinEdits, TypedTest,
+    testing::Values(TypedCase{"Minutes", &Ui::TForm1::SpinEdit3, Leaving::Tab, "75", 7, "59", 59,
+                              0},
+                    TypedCase{"Hours", &Ui::TForm1::SpinEdit2, Leaving::Tab, "150", 15 * 60 + 30,
+                              "99", 15 * 60 + 30, 1},
+                    TypedCase{"MinutesLeftWhileInactive", &Ui::TForm1::SpinEdit3,
+                              Leaving::ClickInactive, "75", 7, "59", 59, 0},
+                    TypedCase{"HoursLeftWhileInactive", &Ui::TForm1::SpinEdit2,
+                              Leaving::ClickInactive, "150", 15 * 60 + 30, "99", 15 * 60 + 30, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ErrorBoxTest, AnotherWindowTakingTheFocusKeepsTheTypedValue) {
   TSpinEdit* spin = ui().SpinEdit4;

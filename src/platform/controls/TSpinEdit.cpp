@@ -9,6 +9,7 @@
 TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
   setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Change);
+  connect(qApp, &QApplication::focusChanged, this, &TSpinEdit::FocusMoved);
 }
 
 int TSpinEdit::Value() const {
@@ -68,11 +69,24 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
   QAbstractSpinBox::keyPressEvent(event);
 }
 
+void TSpinEdit::BringIntoRange() {
+  if (Clamped(Value()) != Value()) SetValue(Clamped(Value()));
+}
+
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
   // A box or another window taking the focus is not the user leaving the box: the text stays
   // as typed until the focus goes to another control of the window.
-  const bool windowLeft =
+  awayFromWindow_ =
       event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-  if (!windowLeft && Clamped(Value()) != Value()) SetValue(Clamped(Value()));
+  if (!awayFromWindow_) BringIntoRange();
   QAbstractSpinBox::focusOutEvent(event);
+}
+
+// The window may come back with the focus on another of its controls, as when no window
+// manager gives the activation back after a box and the user clicks elsewhere in the window:
+// no focus-out of the box's own tells of it.
+void TSpinEdit::FocusMoved(QWidget*, QWidget* now) {
+  if (!awayFromWindow_ || now == nullptr || now->window() != window()) return;
+  awayFromWindow_ = false;
+  if (now != this) BringIntoRange();
 }

@@ -43,9 +43,13 @@ class TSpinEdit : public QAbstractSpinBox {
  private:
   bool IsAllowed(QChar c) const;
   int Clamped(int value) const;
+  void BringIntoRange();
+  void FocusMoved(QWidget* old, QWidget* now);
   // The value after that many steps of the arrows.
   int Stepped(int steps) const;
 
   int minValue_ = 0;
   int maxValue_ = 100;
+  // The focus went to another window; the box is left once it comes back elsewhere.
+  bool awayFromWindow_ = false;
 };

@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# The real player under Xvfb, its mouse moved over the picture buttons before any click.
+#
+#   tests/e2e/pictures_e2e.sh PLAYER BUS_CONFIG
+#
+# A display without a window manager need never activate a new window, while the mouse can
+# already cross it. The player runs twice, each time a copy of it in a folder of its own with
+# a "Buttons" folder beside it, started from another folder, on a private bus (BUS_CONFIG)
+# standing in for the session and system buses, with no sound server to reach:
+#  1. Every skin picture there. The mouse crosses the Play pictures of both players and leaves
+#     them, with no click: the set's Play picture turns from the built-in picture to the skin's,
+#     no error box opens, and the player still runs.
+#  2. "Play up.jpg" missing. The mouse leaves the set's Play picture: one error box opens and
+#     the player still runs. Closed with Enter, and the mouse leaving the preview's Play picture:
+#     again one box, and the player still runs.
+# Every process started here is ended by its id.
+#
+# E2E_KEEP=1 keeps the work folder (screen grabs, logs) afterwards; E2E_SCREENSHOT=FILE.png
+# saves the screen as it was at a failure.
+#
+# Needs xvfb, xdotool, dbus-daemon, ffmpeg, python3.
+set -euo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: $0 PLAYER BUS_CONFIG" >&2
+  exit 2
+fi
+player=$1
+bus_config=$2
+checks=$(cd "$(dirname "$0")" && pwd)/e2e_check.py
+buttons=$(dirname "$player")/Buttons
+
+started=${EPOCHREALTIME/[.,]/}
+work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-pictures.XXXXXX")")
+pids=()
+player_pid=
+
+say() {
+  local now=${EPOCHREALTIME/[.,]/}
+  printf '[%6.2f s] %s\n' "$(((now - started) / 10000))e-2" "$*"
+}
+
+# end PID: asks a process started here to end, and kills it after two seconds.
+end() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in {1..20}; do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+cleanup() {
+  local i
+  local -a live
+  # Only the processes still running: the id of one that has ended may belong to another.
+  mapfile -t live < <(jobs -pr)
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    [[ " ${live[*]} " == *" ${pids[i]} "* ]] && end "${pids[i]}"
+  done
+  [[ -n "${E2E_KEEP:-}" ]] || rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  if [[ -n "${E2E_SCREENSHOT:-}" && -n "${DISPLAY:-}" ]]; then
+    ffmpeg -nostdin -loglevel error -y -f x11grab -i "$DISPLAY" -frames:v 1 "$E2E_SCREENSHOT" || true
+  fi
+  for log in "$work"/player*.err "$work/xvfb.err"; do
+    [[ -s "$log" ]] && { echo "--- ${log##*/}" >&2; tail -n 20 "$log" >&2; }
+  done
+  exit 1
+}
+
+# within SECONDS COMMAND...: polls the command every 0.1 s; false if it never succeeds.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# await SECONDS WHAT COMMAND...: the same, failing the test when time runs out.
+await() {
+  within "$1" "${@:3}" || fail "timed out waiting for $2"
+}
+
+# spawn NAME COMMAND...: starts the command in the background, its output in NAME.out and .err.
+spawn() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  pids+=($!)
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+
+start_bus() {
+  local address="unix:path=$work/bus"
+  spawn bus dbus-daemon --config-file="$bus_config" --nofork --print-address=1 \
+    --address="$address"
+  await 10 "the private bus" test -s "$work/bus.out"
+  export DBUS_SYSTEM_BUS_ADDRESS=$address DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.out" 2>"$work/xvfb.err" &
+  pids+=($!)
+  await 20 "Xvfb" test -s "$work/display"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+}
+
+# install NAME [MISSING]: a copy of the player in its own folder, with every skin picture but
+# MISSING beside it.
+install() {
+  mkdir -p "$work/$1/Buttons"
+  cp "$player" "$work/$1/Player"
+  cp "$buttons"/* "$work/$1/Buttons/"
+  [[ -z "${2:-}" ]] || rm "$work/$1/Buttons/$2"
+}
+
+# start_player NAME: runs the copy NAME from the work folder, which holds no skin pictures.
+start_player() {
+  local runtime="$work/runtime-$1"
+  mkdir -m 700 "$runtime"
+  # No sound server answers there, and the silent output is never opened.
+  XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb PULSE_SERVER=unix:$work/none \
+    SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 spawn "player-$1" env -C "$work" "$work/$1/Player"
+  player_pid=${pids[-1]}
+  await 30 "the player's window" find_window
+}
+
+find_window() {
+  running "$player_pid" || fail "the player ended at start"
+  window=$(xdotool search --all --onlyvisible --pid "$player_pid" --name Tirvo | head -n 1) || true
+  [[ -n "$window" ]]
+}
+
+# The error boxes made: windows of the player named by its title, shown or not yet (a box that
+# its own opening re-enters is made but never shown).
+boxes() { xdotool search --all --pid "$player_pid" --name '^Player$' 2>/dev/null || true; }
+box_count() { boxes | grep -c . || true; }
+boxes_open() { (($(box_count) == $1)); }
+shown_boxes() {
+  xdotool search --all --onlyvisible --pid "$player_pid" --name '^Player$' 2>/dev/null || true
+}
+
+# hover X Y: the pointer onto a point of the client area, then away to a point over no control.
+hover() {
+  xdotool mousemove --window "$window" --sync "$1" "$2"
+  xdotool mousemove --window "$window" --sync 145 98
+}
+
+# grab NAME: the set's Play picture as the screen shows it, as raw rgb24.
+grab() {
+  local x y
+  x=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=//p')
+  y=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^Y=//p')
+  ffmpeg -nostdin -hide_banner -loglevel error -y -f x11grab -framerate 100 -probesize 32 \
+    -analyzeduration 0 -draw_mouse 0 -video_size 70x70 -i "$DISPLAY+$((x + 8)),$((y + 21))" \
+    -frames:v 1 -f rawvideo -pix_fmt rgb24 "$work/$1.rgb"
+}
+alive() { running "$player_pid" || fail "the player is no longer running ($1)"; }
+
+picture_changed() {
+  alive "$1"
+  boxes_open 0 || fail "$(box_count) error boxes made with every picture there"
+  grab now && ! python3 "$checks" same "$work/built-in.rgb" "$work/now.rgb"
+}
+
+# box_shown WHAT: an error box is open; fails the test at once when the player has ended.
+box_shown() {
+  alive "$1"
+  [[ -n "$(shown_boxes)" ]]
+}
+# one_box WHAT: exactly one error box stays open for a second, and the player runs on.
+one_box() {
+  await 10 "an error box $1" box_shown "$1"
+  if within 1 more_boxes_or_none; then
+    fail "$(box_count) error boxes $1$(running "$player_pid" || echo ', and the player ended')"
+  fi
+}
+more_boxes_or_none() { ! running "$player_pid" || ! boxes_open 1; }
+
+say "work folder $work"
+start_bus
+start_display
+say "display $DISPLAY"
+
+install full
+start_player full
+say "every picture there: player $player_pid, window $window"
+grab built-in
+hover 43 56 # the set's Play picture
+hover 22 288 # the preview's Play picture
+await 10 "the skin's picture on the set's Play picture" \
+  picture_changed "after the mouse crossed the Play pictures"
+boxes_open 0 || fail "$(box_count) error boxes made with every picture there"
+end "$player_pid"
+
+install missing "Play up.jpg"
+start_player missing
+say "\"Play up.jpg\" missing: player $player_pid, window $window"
+hover 43 56
+one_box "after the mouse left the set's Play picture"
+[[ -z "${E2E_KEEP:-}" ]] ||
+  ffmpeg -nostdin -loglevel error -y -f x11grab -i "$DISPLAY" -frames:v 1 "$work/box.png"
+
+box=$(shown_boxes | head -n 1)
+xdotool mousemove --window "$box" --sync 10 10
+xdotool key Return
+await 10 "the box to close" boxes_open 0
+alive "after the box closed"
+hover 22 288
+one_box "after the mouse left the preview's Play picture"
+say "passed"
