@@ -5,11 +5,22 @@
 #include <QFile>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "rtl/Exceptions.h"
 
 namespace {
 
 thread_local QString fluidLog;
+
+// Freed SoundFont samples are megabytes that glibc keeps mapped unless asked.
+void TrimHeap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 void CaptureLog(int, const char* message, void*) {
   if (fluidLog.size() > 4096) fluidLog.clear();
@@ -88,6 +99,36 @@ SoundFontPool& SoundFontPool::Shared() {
   return pool;
 }
 
+SoundFontPool::SoundFontPool(std::chrono::milliseconds idleFor) : idleFor_(idleFor) {}
+
+SoundFontPool::~SoundFontPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  changed_.notify_all();
+  if (releaser_.joinable()) releaser_.join();
+}
+
+void SoundFontPool::ReleaseWhenUnused() {
+  std::unique_lock lock(mutex_);
+  while (!ending_) {
+    if (releaseAt_ == Clock::time_point::max()) {
+      changed_.wait(lock);
+    } else if (Clock::now() < releaseAt_) {
+      changed_.wait_until(lock, releaseAt_);
+    } else {
+      std::vector<std::unique_ptr<LoadedSoundFont>> released;
+      released.swap(idle_);
+      releaseAt_ = Clock::time_point::max();
+      lock.unlock();
+      released.clear();
+      TrimHeap();
+      lock.lock();
+    }
+  }
+}
+
 SoundFontLease SoundFontPool::Borrow(const QString& path) {
   {
     const std::lock_guard lock(mutex_);
@@ -96,6 +137,7 @@ SoundFontLease SoundFontPool::Borrow(const QString& path) {
       std::unique_ptr<LoadedSoundFont> font = std::move(*it);
       idle_.erase(it);
       ++lent_;
+      releaseAt_ = Clock::time_point::max();
       return SoundFontLease(this, std::move(font));
     }
   }
@@ -103,19 +145,30 @@ SoundFontLease SoundFontPool::Borrow(const QString& path) {
   std::unique_ptr<LoadedSoundFont> font = Load(path);
   const std::lock_guard lock(mutex_);
   ++lent_;
+  releaseAt_ = Clock::time_point::max();
   return SoundFontLease(this, std::move(font));
 }
 
 void SoundFontPool::GiveBack(std::unique_ptr<LoadedSoundFont> font) {
-  const std::lock_guard lock(mutex_);
-  --lent_;
-  idle_.push_back(std::move(font));
+  {
+    const std::lock_guard lock(mutex_);
+    --lent_;
+    idle_.push_back(std::move(font));
+    if (lent_ > 0) return;
+    releaseAt_ = Clock::now() + idleFor_;
+    if (!releaser_.joinable()) releaser_ = std::thread([this] { ReleaseWhenUnused(); });
+  }
+  changed_.notify_all();
 }
 
 void SoundFontPool::ReleaseIdle() {
   std::vector<std::unique_ptr<LoadedSoundFont>> released;
-  const std::lock_guard lock(mutex_);
-  released.swap(idle_);
+  {
+    const std::lock_guard lock(mutex_);
+    released.swap(idle_);
+  }
+  released.clear();
+  TrimHeap();
 }
 
 int SoundFontPool::Lent() const {

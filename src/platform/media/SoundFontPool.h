@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "rtl/Exceptions.h"
@@ -47,14 +50,16 @@ class SoundFontLease {
 // SoundFonts kept loaded between MIDI files: loading one takes 40 ms (the default) to 200 ms
 // (a large one), which each Open of a MIDI file would otherwise pay again. A SoundFont is lent
 // to one synth at a time, since its samples count their users without a lock: two MIDI players
-// at once each have their own. One given back stays loaded, idle, until ReleaseIdle, which a
-// later timer may call some time after the last MIDI file was closed. Thread-safe.
+// at once each have their own. One given back stays loaded, idle, until ReleaseIdle, or until
+// nothing has been lent for idleFor (a minute in the shared pool): a long evening of mp3 after
+// one MIDI file does not carry its megabytes. Thread-safe.
 class SoundFontPool {
  public:
   // The pool the media devices share.
   static SoundFontPool& Shared();
 
-  SoundFontPool() = default;
+  explicit SoundFontPool(std::chrono::milliseconds idleFor = std::chrono::minutes(1));
+  ~SoundFontPool();
   SoundFontPool(const SoundFontPool&) = delete;
   SoundFontPool& operator=(const SoundFontPool&) = delete;
 
@@ -71,10 +76,19 @@ class SoundFontPool {
  private:
   friend class SoundFontLease;
   void GiveBack(std::unique_ptr<LoadedSoundFont> font);
+  // The thread that frees the idle SoundFonts once nothing has been lent for idleFor_. It
+  // sleeps without a deadline while nothing is idle, so an idle program is never woken.
+  void ReleaseWhenUnused();
 
+  using Clock = std::chrono::steady_clock;
+  const std::chrono::milliseconds idleFor_;
   mutable std::mutex mutex_;
+  std::condition_variable changed_;
   std::vector<std::unique_ptr<LoadedSoundFont>> idle_;
   int lent_ = 0;
+  Clock::time_point releaseAt_ = Clock::time_point::max();
+  bool ending_ = false;
+  std::thread releaser_;
 };
 
 // FluidSynth reports its errors only through its log. Returns the error and warning lines it

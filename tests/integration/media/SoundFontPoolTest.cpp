@@ -43,6 +43,20 @@ TEST(SoundFontPool, LendsAGivenBackSoundFontAgainAndASecondOneAtOnce) {
   EXPECT_EQ(pool.Idle(), 0);
 }
 
+// Once nothing has been lent for the pool's idle time, the idle SoundFonts are freed; the next
+// Borrow loads afresh.
+TEST(SoundFontPool, FreesTheIdleSoundFontsOnceNoneHasBeenLentForItsIdleTime) {
+  SoundFontPool pool(std::chrono::milliseconds(200));
+  { const SoundFontLease lease = pool.Borrow(kDefaultSoundFont); }
+  ASSERT_EQ(pool.Idle(), 1);
+
+  EXPECT_TRUE(WaitFor([&] { return pool.Idle() == 0; }, std::chrono::seconds(10)))
+      << "still idle: " << pool.Idle();
+  const SoundFontLease again = pool.Borrow(kDefaultSoundFont);
+  EXPECT_NE(again->sfont, nullptr);
+  EXPECT_EQ(pool.Lent(), 1);
+}
+
 // A SoundFont given back by a song cut off in the middle of a note, or played to its end,
 // plays the next song as one just loaded does, sample for sample.
 TEST(SoundFontPool, AReusedSoundFontSoundsAsANewOne) {
