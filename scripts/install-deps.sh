@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --test, testing) the player needs.
+# Installs the Debian packages that building (and, with --test, testing; with --bench, the
+# benchmarks' reference players) the player needs.
 # Does nothing when they are all there already.
 set -euo pipefail
 
@@ -17,6 +18,10 @@ if [[ "${1:-}" == "--test" ]]; then
     xvfb xauth xdotool pulseaudio pulseaudio-utils
     g++-mingw-w64-x86-64 dpkg-dev file clang-format
   )
+fi
+
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(pulseaudio pulseaudio-utils ffmpeg mpg123 fluidsynth)
 fi
 
 missing=()
