@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --test, testing) the player needs.
+# Installs the Debian packages that building (and, with --test, testing; with --bench, the
+# benchmarks' reference players) the player needs.
 # Does nothing when they are all there already.
 set -euo pipefail
 
@@ -18,6 +19,10 @@ if [[ "${1:-}" == "--test" ]]; then
     g++-mingw-w64-x86-64 googletest wine64 dpkg-dev file clang-format
     binutils lintian appstream desktop-file-utils playerctl
   )
+fi
+
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(pulseaudio pulseaudio-utils ffmpeg mpg123 fluidsynth)
 fi
 
 missing=()

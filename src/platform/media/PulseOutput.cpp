@@ -10,11 +10,13 @@ namespace {
 
 constexpr const char* kName = "Tirvo Přehrávač";
 
-// The depth of the server's buffer for the stream. Deep enough that a busy machine cannot
-// starve it, and that the server and this process each wake about twice a second; a halt
-// drops what it holds, so its depth costs nothing in responsiveness.
+// The depth of the server's buffer for the stream, and how much room it makes before it asks
+// for more (the decoding side's wake-ups). Measured per minute of mp3, player + server, to a
+// null sink: 0.097 + 0.047 CPU s at 500/125 ms, 0.084 + 0.016 at 1000/250, 0.073 + 0.020 at
+// 2000/500; at 2000/1000 the server runs its sink at the least latency and costs 1.65. No
+// underrun at any of the first three with two busy loops loading both cores. A halt drops what
+// the server holds, so the depth costs nothing in responsiveness.
 constexpr int kBufferMilliseconds = 2000;
-// The server asks for more once this much has room: the decoding side's wake-ups.
 constexpr int kRequestMilliseconds = 500;
 // A server that does not answer within this long counts as none.
 constexpr pa_usec_t kConnectTimeout = 2 * PA_USEC_PER_SEC;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -96,9 +97,12 @@ TEST_P(HaltTest, CutsAtOnceAndGoesOnFromTheRightFrame) {
   const std::vector<Stretch> heard = HeardStretches(recording_);
   ASSERT_GE(heard.size(), 2u) << Describe(heard);
   EXPECT_LE(heard.front().first, kRenderedAhead) << Describe(heard);
-  // The halt's stretch is the one the call fell into: the first that goes past before.
+  // The halt ended the stretch whose end lies nearest before (the recording may show it a
+  // little either side of it, see kRenderedAhead).
   std::size_t cut = 0;
-  while (cut + 1 < heard.size() && heard[cut].Last() < Frame(before)) ++cut;
+  for (std::size_t i = 1; i + 1 < heard.size(); ++i)
+    if (std::llabs(heard[i].Last() - Frame(before)) < std::llabs(heard[cut].Last() - Frame(before)))
+      cut = i;
   const int64_t lastHeard = heard[cut].Last();
   EXPECT_LE(lastHeard - Frame(before), kFiftyMs) << "heard on after the halt; " << Describe(heard);
   const int64_t resumeAt = GetParam().resumeAt < 0 ? lastHeard + 1 : GetParam().resumeAt;
