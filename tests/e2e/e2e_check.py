@@ -3,6 +3,7 @@
 
   e2e_check.py tones RAW RATE MARK_BYTES   what the sound server's monitor heard
   e2e_check.py same A B                    two screen grabs (raw rgb24) show the same picture
+  e2e_check.py drawn A                     a screen grab shows a picture, not one flat colour
 
 tones: RAW is mono s16le at RATE recorded from the null sink's monitor; MARK_BYTES is the size
 the recording had when logind received Suspend. It prints the tones heard, in order, and fails
@@ -123,11 +124,21 @@ def check_same(path_a, path_b):
     return differing <= 12
 
 
+def check_drawn(path):
+    """Whether a grab holds a picture: a window not yet painted is one flat colour."""
+    with open(path, "rb") as f:
+        pixels = f.read()
+    colours = {pixels[i:i + 3] for i in range(0, len(pixels) - 2, 3)}
+    return len(colours) > 8
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == "tones":
         return 0 if check_tones(argv[2], int(argv[3]), int(argv[4])) else 1
     if len(argv) == 4 and argv[1] == "same":
         return 0 if check_same(argv[2], argv[3]) else 1
+    if len(argv) == 3 and argv[1] == "drawn":
+        return 0 if check_drawn(argv[2]) else 1
     print(__doc__, file=sys.stderr)
     return 2
 

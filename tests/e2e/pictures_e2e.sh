@@ -5,7 +5,8 @@
 #
 # A display without a window manager need never activate a new window, while the mouse can
 # already cross it. The player runs twice, each time a copy of it in a folder of its own with
-# a "Buttons" folder beside it, started from another folder, on a private bus (BUS_CONFIG)
+# a "Buttons" folder beside it, started from another folder on a folder of one tone (so the Play
+# pictures are enabled and show the pointer over them), on a private bus (BUS_CONFIG)
 # standing in for the session and system buses, with no sound server to reach:
 #  1. Every skin picture there. The mouse crosses the Play pictures of both players and leaves
 #     them, with no click: the set's Play picture turns from the built-in picture to the skin's,
@@ -18,7 +19,7 @@
 # E2E_KEEP=1 keeps the work folder (screen grabs, logs) afterwards; E2E_SCREENSHOT=FILE.png
 # saves the screen as it was at a failure.
 #
-# Needs xvfb, xdotool, dbus-daemon, ffmpeg, python3.
+# Needs xvfb, xdotool, dbus-daemon, ffmpeg, sox, python3.
 set -euo pipefail
 
 if [[ $# -ne 2 ]]; then
@@ -133,10 +134,13 @@ start_player() {
   mkdir -m 700 "$runtime"
   # No sound server answers there, and the silent output is never opened.
   XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb PULSE_SERVER=unix:$work/none \
-    SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 spawn "player-$1" env -C "$work" "$work/$1/Player"
+    SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1 spawn "player-$1" env -C "$work" "$work/$1/Player" \
+    "$work/music"
   player_pid=${pids[-1]}
   await 30 "the player's window" find_window
+  await 10 "the window to be painted" set_play_drawn
 }
+set_play_drawn() { grab drawn && python3 "$checks" drawn "$work/drawn.rgb"; }
 
 find_window() {
   running "$player_pid" || fail "the player ended at start"
@@ -153,20 +157,36 @@ shown_boxes() {
   xdotool search --all --onlyvisible --pid "$player_pid" --name '^Player$' 2>/dev/null || true
 }
 
-# hover X Y: the pointer onto a point of the client area, then away to a point over no control.
+# The Play pictures' rectangles in the client area: left top width height.
+set_play=(8 21 70 70)
+preview_play=(8 274 29 28)
+
+# hover LEFT TOP WIDTH HEIGHT: the pointer onto the middle of a picture, and away to a point over
+# no control once the picture shows the pointer over it (its "mmove" face: the pictures are
+# enabled, as the player is started on a folder with an audio file). Qt keeps only the last of
+# the moves that wait in its queue, so a move away sent at once could hide the move onto it.
 hover() {
-  xdotool mousemove --window "$window" --sync "$1" "$2"
+  grab before "$@"
+  xdotool mousemove --window "$window" --sync $(($1 + $3 / 2)) $(($2 + $4 / 2))
+  await 10 "the picture to show the pointer over it" region_changed "$@"
   xdotool mousemove --window "$window" --sync 145 98
 }
+region_changed() {
+  alive "with the pointer over a picture"
+  grab now "$@" && ! python3 "$checks" same "$work/before.rgb" "$work/now.rgb"
+}
 
-# grab NAME: the set's Play picture as the screen shows it, as raw rgb24.
+# grab NAME LEFT TOP WIDTH HEIGHT: a rectangle of the client area as the screen shows it, as
+# raw rgb24 (the set's Play picture when no rectangle is given).
 grab() {
-  local x y
+  local name=$1 x y
+  shift
+  (($# == 4)) || set -- "${set_play[@]}"
   x=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=//p')
   y=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^Y=//p')
   ffmpeg -nostdin -hide_banner -loglevel error -y -f x11grab -framerate 100 -probesize 32 \
-    -analyzeduration 0 -draw_mouse 0 -video_size 70x70 -i "$DISPLAY+$((x + 8)),$((y + 21))" \
-    -frames:v 1 -f rawvideo -pix_fmt rgb24 "$work/$1.rgb"
+    -analyzeduration 0 -draw_mouse 0 -video_size "$3x$4" -i "$DISPLAY+$((x + $1)),$((y + $2))" \
+    -frames:v 1 -f rawvideo -pix_fmt rgb24 "$work/$name.rgb"
 }
 alive() { running "$player_pid" || fail "the player is no longer running ($1)"; }
 
@@ -191,6 +211,8 @@ one_box() {
 more_boxes_or_none() { ! running "$player_pid" || ! boxes_open 1; }
 
 say "work folder $work"
+mkdir "$work/music"
+sox -n -r 22050 -c 1 "$work/music/tone.wav" synth 1 sine 440
 start_bus
 start_display
 say "display $DISPLAY"
@@ -199,8 +221,8 @@ install full
 start_player full
 say "every picture there: player $player_pid, window $window"
 grab built-in
-hover 43 56 # the set's Play picture
-hover 22 288 # the preview's Play picture
+hover "${set_play[@]}"
+hover "${preview_play[@]}"
 await 10 "the skin's picture on the set's Play picture" \
   picture_changed "after the mouse crossed the Play pictures"
 boxes_open 0 || fail "$(box_count) error boxes made with every picture there"
@@ -209,7 +231,7 @@ end "$player_pid"
 install missing "Play up.jpg"
 start_player missing
 say "\"Play up.jpg\" missing: player $player_pid, window $window"
-hover 43 56
+hover "${set_play[@]}"
 one_box "after the mouse left the set's Play picture"
 [[ -z "${E2E_KEEP:-}" ]] ||
   ffmpeg -nostdin -loglevel error -y -f x11grab -i "$DISPLAY" -frames:v 1 "$work/box.png"
@@ -219,6 +241,6 @@ xdotool mousemove --window "$box" --sync 10 10
 xdotool key Return
 await 10 "the box to close" boxes_open 0
 alive "after the box closed"
-hover 22 288
+hover "${preview_play[@]}"
 one_box "after the mouse left the preview's Play picture"
 say "passed"
