@@ -31,76 +31,17 @@ bus_config=$2
 checks=$(cd "$(dirname "$0")" && pwd)/e2e_check.py
 buttons=$(dirname "$player")/Buttons
 
-started=${EPOCHREALTIME/[.,]/}
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-pictures.XXXXXX")")
-pids=()
 player_pid=
+# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 
-say() {
-  local now=${EPOCHREALTIME/[.,]/}
-  printf '[%6.2f s] %s\n' "$(((now - started) / 10000))e-2" "$*"
-}
-
-# end PID: asks a process started here to end, and kills it after two seconds.
-end() {
-  kill "$1" 2>/dev/null || return 0
-  for _ in {1..20}; do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
-}
-
-cleanup() {
-  local i
-  local -a live
-  # Only the processes still running: the id of one that has ended may belong to another.
-  mapfile -t live < <(jobs -pr)
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    [[ " ${live[*]} " == *" ${pids[i]} "* ]] && end "${pids[i]}"
-  done
-  [[ -n "${E2E_KEEP:-}" ]] || rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-  echo "FAIL: $*" >&2
+show_logs() {
   local log
-  if [[ -n "${E2E_SCREENSHOT:-}" && -n "${DISPLAY:-}" ]]; then
-    ffmpeg -nostdin -loglevel error -y -f x11grab -i "$DISPLAY" -frames:v 1 "$E2E_SCREENSHOT" || true
-  fi
   for log in "$work"/player*.err "$work/xvfb.err"; do
-    [[ -s "$log" ]] && { echo "--- ${log##*/}" >&2; tail -n 20 "$log" >&2; }
-  done
-  exit 1
-}
-
-# within SECONDS COMMAND...: polls the command every 0.1 s; false if it never succeeds.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
+    [[ -s "$log" ]] && { echo "--- ${log##*/}"; tail -n 20 "$log"; }
   done
 }
-
-# await SECONDS WHAT COMMAND...: the same, failing the test when time runs out.
-await() {
-  within "$1" "${@:3}" || fail "timed out waiting for $2"
-}
-
-# spawn NAME COMMAND...: starts the command in the background, its output in NAME.out and .err.
-spawn() {
-  local name=$1
-  shift
-  "$@" >"$work/$name.out" 2>"$work/$name.err" &
-  pids+=($!)
-}
-
-running() { kill -0 "$1" 2>/dev/null; }
 
 start_bus() {
   local address="unix:path=$work/bus"
@@ -108,15 +49,6 @@ start_bus() {
     --address="$address"
   await 10 "the private bus" test -s "$work/bus.out"
   export DBUS_SYSTEM_BUS_ADDRESS=$address DBUS_SESSION_BUS_ADDRESS=$address
-}
-
-start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.out" 2>"$work/xvfb.err" &
-  pids+=($!)
-  await 20 "Xvfb" test -s "$work/display"
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
 }
 
 # install NAME [MISSING]: a copy of the player in its own folder, with every skin picture but

@@ -31,76 +31,22 @@ bus_config=$3
 checks=$(cd "$(dirname "$0")" && pwd)/e2e_check.py
 rate=16000 # of the recording: mono s16le
 
-started=${EPOCHREALTIME/[.,]/}
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-e2e.XXXXXX")")
-pids=()
 player_pid=
 parec_pid=
+unfit=
+# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 
-say() {
-  local now=${EPOCHREALTIME/[.,]/}
-  printf '[%6.2f s] %s\n' "$(((now - started) / 10000))e-2" "$*"
-}
-
-cleanup() {
-  local pid i
-  local -a live
-  # Only the processes still running: the id of one that has ended may belong to another.
-  mapfile -t live < <(jobs -pr)
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    [[ " ${live[*]} " == *" ${pids[i]} "* ]] && kill "${pids[i]}" 2>/dev/null
-  done
-  for pid in "${live[@]}"; do
-    # A process that ignores the request is killed after two seconds.
-    for _ in {1..20}; do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  [[ -n "${E2E_KEEP:-}" ]] || rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-  echo "FAIL: $*${unfit:+ (unlike:$unfit)}" >&2
+show_logs() {
   local log
-  if [[ -n "${E2E_SCREENSHOT:-}" && -n "${DISPLAY:-}" ]]; then
-    ffmpeg -nostdin -loglevel error -y -f x11grab -i "$DISPLAY" -frames:v 1 "$E2E_SCREENSHOT" || true
-  fi
+  [[ -z "$unfit" ]] || echo "the window unlike its state in:$unfit"
   # The sound server's warnings (run as root, no cookie, no session bus) are always there.
   for log in player.err logind.log pulse.err xvfb.err; do
-    [[ -s "$work/$log" ]] && { echo "--- $log" >&2; grep -v '^W: ' "$work/$log" | tail -n 20 >&2; }
-  done
-  exit 1
-}
-
-# within SECONDS COMMAND...: polls the command every 0.1 s; false if it never succeeds.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
+    [[ -s "$work/$log" ]] && { echo "--- $log"; grep -v '^W: ' "$work/$log" | tail -n 20; }
   done
 }
 
-# await SECONDS WHAT COMMAND...: the same, failing the test when time runs out.
-await() {
-  within "$1" "${@:3}" || fail "timed out waiting for $2"
-}
-
-# spawn NAME COMMAND...: starts the command in the background, its output in NAME.out and .err.
-spawn() {
-  local name=$1
-  shift
-  "$@" >"$work/$name.out" 2>"$work/$name.err" &
-  pids+=($!)
-}
-
-running() { kill -0 "$1" 2>/dev/null; }
 # A desktop's media controls, on the private bus.
 mpris() { playerctl --player=tirvo_prehravac "$@"; }
 grep_log() { grep -c -x -e "$1" "$work/logind.log" 2>/dev/null || true; }
@@ -123,15 +69,6 @@ start_bus() {
   export DBUS_SYSTEM_BUS_ADDRESS=$address DBUS_SESSION_BUS_ADDRESS=$address
   spawn logind "$fake_logind" --address "$address" --log "$work/logind.log"
   await 10 "the fake logind" grep -q ready "$work/logind.out"
-}
-
-start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.out" 2>"$work/xvfb.err" &
-  pids+=($!)
-  await 20 "Xvfb" test -s "$work/display"
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
 }
 
 start_sound_server() {
