@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
+
+#include "BusDaemon.h"
 
 // A private dbus-daemon with the session bus's configuration, its socket in a temporary folder.
 // Nothing in the process is pointed at it: connect to Address().
@@ -16,10 +16,8 @@ class PrivateSessionBus {
   PrivateSessionBus(const PrivateSessionBus&) = delete;
   PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
-  QString Address() const { return address_; }
+  QString Address() const { return daemon_.Address(); }
 
  private:
-  QTemporaryDir dir_;
-  QString address_;
-  QProcess daemon_;
+  BusDaemon daemon_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
+
+#include "BusDaemon.h"
 
 // A private dbus-daemon that stands in for the system bus: its own configuration (anyone may
 // own and send anything), its socket in a temporary folder. Make it before the process first
@@ -19,10 +19,8 @@ class PrivateSystemBus {
   PrivateSystemBus(const PrivateSystemBus&) = delete;
   PrivateSystemBus& operator=(const PrivateSystemBus&) = delete;
 
-  QString Address() const { return address_; }
+  QString Address() const { return daemon_.Address(); }
 
  private:
-  QTemporaryDir dir_;
-  QString address_;
-  QProcess daemon_;
+  BusDaemon daemon_;
 };
