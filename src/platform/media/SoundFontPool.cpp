@@ -118,12 +118,9 @@ void SoundFontPool::ReleaseWhenUnused() {
     } else if (Clock::now() < releaseAt_) {
       changed_.wait_until(lock, releaseAt_);
     } else {
-      std::vector<std::unique_ptr<LoadedSoundFont>> released;
-      released.swap(idle_);
       releaseAt_ = Clock::time_point::max();
       lock.unlock();
-      released.clear();
-      TrimHeap();
+      ReleaseIdle();
       lock.lock();
     }
   }
