@@ -6,6 +6,10 @@
 # window and stay up. Every process started here is ended by its id.
 #   scripts/check-package.sh BUILD_DIR
 set -euo pipefail
+# The whole check runs on a private display of its own.
+if [[ -z "${TIRVO_ON_XVFB:-}" ]]; then
+  exec env TIRVO_ON_XVFB=1 "$(dirname "$0")/with-xvfb.sh" "$0" "$@"
+fi
 build=${1:-build}
 rm -f "$build"/tirvo-prehravac_*.deb "$build"/tirvo-prehravac-dbgsym_*.ddeb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -17,14 +21,12 @@ echo "lintian $package $debug_package"
 lintian --fail-on error,warning --display-info "$package" "$debug_package"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tirvo-package.XXXXXX")
-xvfb=
 player=
 cleanup() {
-  local pid
-  for pid in $player $xvfb; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  if [[ -n "$player" ]]; then
+    kill "$player" 2>/dev/null || true
+    wait "$player" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,11 +56,6 @@ within() {
     sleep 0.1
   done
 }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-within 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
 
 window_shown() {
   kill -0 "$player" 2>/dev/null || { echo "the player ended at start" >&2; exit 1; }
