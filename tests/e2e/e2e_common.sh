@@ -137,6 +137,7 @@ capture_grows() { (($(capture_size) > 0)); }
 # start_weston SCALE: a headless Wayland compositor of its own (weston) with one output of
 # 1024x768 logical pixels at SCALE, a plain desktop (no panel, no animations) and no XWayland;
 # sets WAYLAND_DISPLAY and unsets DISPLAY, so what starts after it reaches no X server.
+wayland_desktop=2d4f6c # the desktop's colour
 start_weston() {
   local runtime="$work/wayland"
   mkdir -m 700 "$runtime" "$work/shots"
@@ -172,7 +173,6 @@ wayland_screenshot() {
 # on_wayland_desktop: the rectangle "X Y WIDTH HEIGHT" (output pixels) that holds all that is
 # drawn over the desktop, or "none". The desktop is its colour, or black until weston's shell
 # has drawn it.
-wayland_desktop=2d4f6c
 on_wayland_desktop() {
   wayland_screenshot screen &&
     python3 "$(dirname "${BASH_SOURCE[0]}")/e2e_check.py" box "$work/screen.rgb" \
