@@ -68,8 +68,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebugSymbols.cmake)
 set(CPACK_TIRVO_OUTPUT_DIR ${PROJECT_BINARY_DIR})
-# The General MIDI sounds are data, which no library dependency brings.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont")
+# The General MIDI sounds are data, which no library dependency brings. Qt's Wayland platform
+# plugin is loaded at run time, so no library dependency brings it either: without it a Wayland
+# session with XWayland shows the window through X11 (blurred on a scaled screen), and one
+# without XWayland cannot show it at all.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian packages from a build folder and checks them: lintian reports no error and no
-# warning, appstreamcli accepts the AppStream metadata and desktop-file-validate the desktop
-# entry. Then unpacks the package into a throwaway folder (nothing is installed on the machine)
-# and starts the player from there under a private Xvfb: it must answer --version, show its
-# window and stay up. Every process started here is ended by its id.
+# warning, it depends on what the player loads at run time, appstreamcli accepts the AppStream
+# metadata and desktop-file-validate the desktop entry. Then unpacks the package into a throwaway
+# folder (nothing is installed on the machine) and starts the player from there under a private
+# Xvfb: it must answer --version, show its window and stay up. Every process started here is ended by its id.
 #   scripts/check-package.sh BUILD_DIR
 set -euo pipefail
 # The whole check runs on a private display of its own.
@@ -19,6 +19,15 @@ debug_package=$(ls "$build"/tirvo-prehravac-dbgsym_*.ddeb)
 echo "lintian $package $debug_package"
 # Running as root earns a note from lintian, not a finding.
 lintian --fail-on error,warning --display-info "$package" "$debug_package"
+
+# What installing the package brings: the libraries it links, and what it loads at run time,
+# which no library dependency names (the MIDI sounds, Qt's Wayland platform plugin).
+depends=$(dpkg-deb -f "$package" Depends)
+echo "Depends: $depends"
+for needed in timgm6mb-soundfont qt6-wayland; do
+  [[ ", $depends," == *", $needed"[\ ,]* ]] ||
+    { echo "the package does not depend on $needed" >&2; exit 1; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tirvo-package.XXXXXX")
 player=

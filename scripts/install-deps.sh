@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libpulse-dev
-  fonts-wine
+  fonts-wine qt6-wayland
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(
@@ -17,7 +17,7 @@ if [[ "${1:-}" == "--test" ]]; then
     ffmpeg sox python3 dbus-daemon
     xvfb xauth xdotool pulseaudio pulseaudio-utils
     g++-mingw-w64-x86-64 googletest wine64 dpkg-dev file clang-format
-    binutils lintian appstream desktop-file-utils playerctl
+    binutils lintian appstream desktop-file-utils playerctl weston
   )
 fi
 

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Unit1.h"
+#include "controls/TitleBar.h"
 #include "desktop/Mpris.h"
 #include "media/MediaModule.h"
 #include "power/PowerServices.h"
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<PowerService> power = CreatePowerService();
   std::unique_ptr<MediaControls> mediaControls;
   TForm1 form(Services{CreateMediaDevice, *power, clock, messages});
+  // Qt's own frame on Wayland offers maximizing and resizing, which this window allows neither.
+  if (TitleBar::FrameLeftToProgram()) TitleBar::Install(&form);
   form.show();
   if (!commandLine.Folder().isEmpty()) form.OpenFolder(commandLine.Folder());
   // The desktop learns of the player once the window is up, so the start does not wait on it.

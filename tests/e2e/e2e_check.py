@@ -4,13 +4,16 @@
   e2e_check.py tones RAW RATE MARK_BYTES   what the sound server's monitor heard
   e2e_check.py same A B                    two screen grabs (raw rgb24) show the same picture
   e2e_check.py drawn A                     a screen grab shows a picture, not one flat colour
+  e2e_check.py box A WIDTH RRGGBB,...      where a grab differs from a flat desktop
 
 tones: RAW is mono s16le at RATE recorded from the null sink's monitor; MARK_BYTES is the size
-the recording had when logind received Suspend. It prints the tones heard, in order, and fails
-unless they are 440 Hz then 660 Hz, each about as long as its file, with the suspend request
-after the end of the second and nothing heard after it.
+the recording had when the set ended (logind received Suspend, or the set was stopped). It
+prints the tones heard, in order, and fails unless they are 440 Hz then 660 Hz, each about as
+long as its file, with the set's end after the end of the second and nothing heard after it.
 same: fails when more than a few colour values differ clearly, so a shown text or picture
 counts and a slightly different decoding of the same picture does not.
+box: prints "X Y WIDTH HEIGHT" of the smallest rectangle holding every pixel of a grab WIDTH
+pixels wide that has none of the desktop's colours, or "none".
 """
 import array
 import math
@@ -84,7 +87,7 @@ def check_tones(path, rate, mark_bytes):
     seconds = len(samples) / rate
     mark = mark_bytes / 2 / rate
     tones, labels = tones_heard(samples, rate)
-    print(f"recorded {seconds:.2f} s; suspend requested at {mark:.2f} s")
+    print(f"recorded {seconds:.2f} s; the set ended at {mark:.2f} s")
     for pitch, start, end, sounding in tones:
         print(f"  {pitch} Hz from {start:.2f} s to {end:.2f} s, sounding {sounding:.2f} s")
     faults = []
@@ -97,15 +100,15 @@ def check_tones(path, rate, mark_bytes):
         gap = tones[1][1] - tones[0][2]
         if gap > 1.5:
             faults.append(f"{gap:.2f} s of silence between the tracks")
-        # The suspend comes at the first tick after the end, and the recording lags a little.
+        # The set ends at the first tick after the end, and the recording lags a little.
         end = tones[1][2]
         if not end - 0.3 <= mark <= end + 2.5:
-            faults.append(f"suspend at {mark:.2f} s, the second track ended at {end:.2f} s")
+            faults.append(f"the set ended at {mark:.2f} s, the second track at {end:.2f} s")
     frame_of_mark = int(mark / FRAME_S) + 2
     if any(label != 0 for label in labels[frame_of_mark:]):
-        faults.append("sound after the suspend request")
+        faults.append("sound after the set's end")
     if seconds < mark + 0.5:
-        faults.append("the recording stops too soon after the suspend request")
+        faults.append("the recording stops too soon after the set's end")
     for fault in faults:
         print("FAULT: " + fault)
     return not faults
@@ -132,6 +135,29 @@ def check_drawn(path):
     return len(colours) > 8
 
 
+def check_box(path, width, colours):
+    with open(path, "rb") as f:
+        pixels = f.read()
+    desktop = {bytes.fromhex(colour) for colour in colours.split(",")}
+    bare_rows = {colour * width for colour in desktop}
+    stride = width * 3
+    left, right, rows = width, -1, []
+    for y in range(len(pixels) // stride):
+        row = pixels[y * stride:(y + 1) * stride]
+        if row in bare_rows:
+            continue
+        rows.append(y)
+        unlike = (x for x in range(width) if row[x * 3:x * 3 + 3] not in desktop)
+        unlike_from_right = (
+            x for x in reversed(range(width)) if row[x * 3:x * 3 + 3] not in desktop)
+        left, right = min(left, next(unlike)), max(right, next(unlike_from_right))
+    if not rows:
+        print("none")
+    else:
+        print(left, rows[0], right - left + 1, rows[-1] - rows[0] + 1)
+    return True
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == "tones":
         return 0 if check_tones(argv[2], int(argv[3]), int(argv[4])) else 1
@@ -139,6 +165,8 @@ def main(argv):
         return 0 if check_same(argv[2], argv[3]) else 1
     if len(argv) == 3 and argv[1] == "drawn":
         return 0 if check_drawn(argv[2]) else 1
+    if len(argv) == 5 and argv[1] == "box":
+        return 0 if check_box(argv[2], int(argv[3]), argv[4]) else 1
     print(__doc__, file=sys.stderr)
     return 2
 

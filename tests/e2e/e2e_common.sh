@@ -79,3 +79,104 @@ start_display() {
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
 }
+
+# What the runs of the set player share: its tones, the buses, the sound server, the recording.
+
+# make_tones: the folder tones/ of three 1.5 s tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz and
+# 3-high.aiff 880 Hz.
+make_tones() {
+  mkdir "$work/tones"
+  sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 1.5 sine 440 vol 0.4
+  ffmpeg -nostdin -hide_banner -loglevel error -f lavfi \
+    -i "sine=frequency=660:sample_rate=44100:duration=1.5" -af volume=0.4 -ac 2 \
+    -c:a libmp3lame -b:a 64k "$work/tones/2-mid.mp3"
+  sox -n -r 16000 -b 16 -c 1 "$work/tones/3-high.aiff" synth 1.5 sine 880 vol 0.4
+}
+
+# start_bus_with_logind BUS_CONFIG FAKE_LOGIND: a private bus standing in for the system and the
+# session bus, with the fake logind on it writing its calls to logind.log.
+start_bus_with_logind() {
+  local address="unix:path=$work/bus"
+  spawn bus dbus-daemon --config-file="$1" --nofork --print-address=1 --address="$address"
+  await 10 "the private bus" test -s "$work/bus.out"
+  # The same bus stands in for the session bus, so nothing launches a bus of its own.
+  export DBUS_SYSTEM_BUS_ADDRESS=$address DBUS_SESSION_BUS_ADDRESS=$address
+  spawn logind "$2" --address "$address" --log "$work/logind.log"
+  await 10 "the fake logind" grep -q ready "$work/logind.out"
+}
+
+# grep_log LINE: how often the fake logind logged exactly this line.
+grep_log() { grep -c -x -e "$1" "$work/logind.log" 2>/dev/null || true; }
+
+# A desktop's media controls, on the private bus.
+mpris() { playerctl --player=tirvo_prehravac "$@"; }
+
+# start_sound_server: a PulseAudio daemon of its own with the null sink e2e; sets PULSE_SERVER.
+start_sound_server() {
+  local dir="$work/pulse"
+  mkdir -m 700 "$dir"
+  cat >"$dir/server.pa" <<EOF
+load-module module-null-sink sink_name=e2e
+load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/native
+EOF
+  # Its own home and runtime folders keep it from every other sound server; it runs as root
+  # with no more than a warning.
+  HOME=$dir XDG_RUNTIME_DIR=$dir PULSE_RUNTIME_PATH=$dir PULSE_STATE_PATH=$dir \
+    spawn pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    --log-target=stderr -F "$dir/server.pa"
+  await 20 "PulseAudio" test -S "$dir/native"
+  export PULSE_SERVER="unix:$dir/native"
+  # A client that stays connected keeps the daemon from stalling at the start of playback.
+  spawn keepalive pacat --raw --format=s16le --rate=8000 --channels=1 /dev/zero
+}
+
+# The recording of the null sink's monitor, capture.out, as it grows.
+capture_size() { stat -c %s "$work/capture.out" 2>/dev/null || echo 0; }
+capture_grows() { (($(capture_size) > 0)); }
+
+# start_weston SCALE: a headless Wayland compositor of its own (weston) with one output of
+# 1024x768 logical pixels at SCALE, a plain desktop (no panel, no animations) and no XWayland;
+# sets WAYLAND_DISPLAY and unsets DISPLAY, so what starts after it reaches no X server.
+wayland_desktop=2d4f6c # the desktop's colour
+start_weston() {
+  local runtime="$work/wayland"
+  mkdir -m 700 "$runtime" "$work/shots"
+  cat >"$work/weston.ini" <<EOF
+[core]
+idle-time=0
+[shell]
+panel-position=none
+background-color=0xff$wayland_desktop
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+EOF
+  # The debug protocol lets weston-screenshooter take the screen.
+  XDG_RUNTIME_DIR=$runtime spawn weston weston --backend=headless-backend.so --use-pixman \
+    --width=1024 --height=768 --scale="$1" --socket=wayland-e2e --config="$work/weston.ini" \
+    --debug
+  export WAYLAND_DISPLAY=$runtime/wayland-e2e
+  unset DISPLAY
+  await 20 "weston" test -S "$WAYLAND_DISPLAY"
+}
+
+# wayland_screenshot NAME: the compositor's whole output, as NAME.png and raw rgb24 NAME.rgb.
+wayland_screenshot() {
+  rm -f "$work/shots/"*.png
+  (cd "$work/shots" && weston-screenshooter) || return 1
+  mv "$work/shots/"*.png "$work/$1.png"
+  ffmpeg -nostdin -loglevel error -y -i "$work/$1.png" -f rawvideo -pix_fmt rgb24 "$work/$1.rgb"
+}
+
+# on_wayland_desktop: the rectangle "X Y WIDTH HEIGHT" (output pixels) that holds all that is
+# drawn over the desktop, or "none". The desktop is its colour, or black until weston's shell
+# has drawn it.
+on_wayland_desktop() {
+  wayland_screenshot screen &&
+    python3 "$(dirname "${BASH_SOURCE[0]}")/e2e_check.py" box "$work/screen.rgb" \
+      "$(ffprobe -v error -show_entries stream=width -of csv=p=0 "$work/screen.png")" \
+      "$wayland_desktop,000000"
+}
+desktop_bare() { [[ $(on_wayland_desktop 2>/dev/null) == none ]]; }

@@ -47,48 +47,6 @@ show_logs() {
   done
 }
 
-# A desktop's media controls, on the private bus.
-mpris() { playerctl --player=tirvo_prehravac "$@"; }
-grep_log() { grep -c -x -e "$1" "$work/logind.log" 2>/dev/null || true; }
-
-make_tones() {
-  mkdir "$work/tones"
-  sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 1.5 sine 440 vol 0.4
-  ffmpeg -nostdin -hide_banner -loglevel error -f lavfi \
-    -i "sine=frequency=660:sample_rate=44100:duration=1.5" -af volume=0.4 -ac 2 \
-    -c:a libmp3lame -b:a 64k "$work/tones/2-mid.mp3"
-  sox -n -r 16000 -b 16 -c 1 "$work/tones/3-high.aiff" synth 1.5 sine 880 vol 0.4
-}
-
-start_bus() {
-  local address="unix:path=$work/bus"
-  spawn bus dbus-daemon --config-file="$bus_config" --nofork --print-address=1 \
-    --address="$address"
-  await 10 "the private bus" test -s "$work/bus.out"
-  # The same bus stands in for the session bus, so nothing launches a bus of its own.
-  export DBUS_SYSTEM_BUS_ADDRESS=$address DBUS_SESSION_BUS_ADDRESS=$address
-  spawn logind "$fake_logind" --address "$address" --log "$work/logind.log"
-  await 10 "the fake logind" grep -q ready "$work/logind.out"
-}
-
-start_sound_server() {
-  local dir="$work/pulse"
-  mkdir -m 700 "$dir"
-  cat >"$dir/server.pa" <<EOF
-load-module module-null-sink sink_name=e2e
-load-module module-native-protocol-unix auth-anonymous=1 socket=$dir/native
-EOF
-  # Its own home and runtime folders keep it from every other sound server; it runs as root
-  # with no more than a warning.
-  HOME=$dir XDG_RUNTIME_DIR=$dir PULSE_RUNTIME_PATH=$dir PULSE_STATE_PATH=$dir \
-    spawn pulse pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    --log-target=stderr -F "$dir/server.pa"
-  await 20 "PulseAudio" test -S "$dir/native"
-  export PULSE_SERVER="unix:$dir/native"
-  # A client that stays connected keeps the daemon from stalling at the start of playback.
-  spawn keepalive pacat --raw --format=s16le --rate=8000 --channels=1 /dev/zero
-}
-
 start_player() {
   local runtime="$work/runtime"
   mkdir -m 700 "$runtime"
@@ -194,12 +152,9 @@ window_shows() {
   [[ -z "$unfit" ]]
 }
 
-capture_size() { stat -c %s "$work/capture.out" 2>/dev/null || echo 0; }
-capture_grows() { (($(capture_size) > 0)); }
-
 say "work folder $work"
 make_tones
-start_bus
+start_bus_with_logind "$bus_config" "$fake_logind"
 start_display
 start_sound_server
 start_player

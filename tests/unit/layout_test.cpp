@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QWindow>
 
 #include "FormFixture.h"
 
@@ -84,8 +85,16 @@ TEST_F(LayoutTest, TheWindowHasItsCaptionSizeAndNoMaximiseButton) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Tirvo Přehrávač 1.0"));
   EXPECT_EQ(form->size(), QSize(685, 608));
   EXPECT_EQ(form->minimumSize(), form->maximumSize());
-  EXPECT_TRUE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const Qt::WindowFlags flags = form->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+  for (const Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                                    Qt::WindowMinimizeButtonHint, Qt::WindowCloseButtonHint}) {
+    EXPECT_TRUE(flags & hint) << "missing hint " << hint;
+  }
+  for (const Qt::WindowType hint : {Qt::WindowMaximizeButtonHint, Qt::WindowFullscreenButtonHint,
+                                    Qt::WindowContextHelpButtonHint}) {
+    EXPECT_FALSE(flags & hint) << "unexpected hint " << hint;
+  }
   const QImage icon = form->windowIcon().pixmap(128, 128).toImage();
   EXPECT_EQ(icon.size(), QSize(128, 128));
   EXPECT_TRUE(icon.hasAlphaChannel());
@@ -183,6 +192,17 @@ TEST_P(Button3Test, ClicksCollapseAndExpandTheWindow) {
   EXPECT_EQ(form->OuterHeight(), GetParam().outerHeight);
   EXPECT_EQ(form->width(), 685);
   EXPECT_EQ(ui().Button3->text(), QString::fromUtf8(GetParam().caption));
+}
+
+// What a window system reads to offer resizing or maximizing: the native window's size limits
+// (X11's size hints, Wayland's minimum and maximum size), equal in either state of the window.
+TEST_P(Button3Test, TheShownWindowCanNeitherGrowNorShrink) {
+  Show();
+  for (int i = 0; i < GetParam().clicks; ++i) QTest::mouseClick(ui().Button3, Qt::LeftButton);
+  const QWindow* native = form->windowHandle();
+  ASSERT_NE(native, nullptr);
+  EXPECT_EQ(native->minimumSize(), native->maximumSize());
+  EXPECT_EQ(native->maximumSize(), form->size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, Button3Test,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CurrentDir.h"
+#include "DriveIcon.h"
 #include "FileListBox.h"
 #include "FolderReader.h"
 #include "rtl/Exceptions.h"
@@ -122,7 +123,7 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
 void DirectoryListBox::Rebuild(const QStringList& subfolders) {
   clear();
   const std::vector<Level> levels = LevelsOf(directory_);
-  const QIcon driveIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+  const QIcon driveIcon = DriveIcon();
   const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
   for (std::size_t level = 0; level < levels.size(); ++level)
     AddLine(levels[level].text, levels[level].path, static_cast<int>(level),

@@ -66,6 +66,31 @@ TEST_F(DirectoryListTest, TheRootHasOneLineForItsLevel) {
             QStringLiteral("/tmp"));
 }
 
+// On a scaled screen the drive's picture has as many pixels as the screen gives it, with detail
+// of its own, not the 100% picture blown up.
+TEST_F(DirectoryListTest, TheDrivePictureIsSharpAtEveryScale) {
+  Open(QStringLiteral("/"));
+  const QIcon drive = folders.item(0)->icon();
+  const QSize logical(16, 16);
+  const QImage plain = drive.pixmap(logical, 1.0).toImage();
+  ASSERT_EQ(plain.size(), logical);
+  for (const int scale : {2, 3}) {
+    SCOPED_TRACE(testing::Message() << "at " << scale << "x");
+    const QPixmap sharp = drive.pixmap(logical, scale);
+    ASSERT_EQ(sharp.size(), logical * scale);
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(logical));
+    const QImage image = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage blownUp =
+        plain.scaled(logical * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .convertToFormat(QImage::Format_ARGB32);
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        differing += image.pixel(x, y) != blownUp.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differing, image.width() * image.height() / 10);
+  }
+}
+
 TEST_F(DirectoryListTest, OpeningAFolderEntersItAndPassesItOnToTheFileList) {
   tree.Make({QStringLiteral("Music/a.mp3")});
   Open(tree.Path());
