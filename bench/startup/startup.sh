@@ -64,4 +64,5 @@ done | awk '{ ms[$1] = $2 / 1000; mib[$1] = $3 / 1024 }
   }'
 
 echo "click to sound:"
-python3 "$root/bench/startup/click_to_sound.py" "$build" "$runs"
+# The sound goes to a sound server of its own here, not to the silent driver above.
+env -u SDL_AUDIODRIVER python3 "$root/bench/startup/click_to_sound.py" "$build" "$runs"
