@@ -60,12 +60,14 @@ for state in on off; do
     png "power-$state" "$root/Buttons/power $state.png" palette
 done
 
-# Built-in pictures of the layout, shown until the first skin is loaded.
-render skin-play-up play 208 197
+# Built-in pictures of the layout, shown until the first skin is loaded: stored at twice the
+# size of the larger control that draws them (Image2 70x70, Image3 44x44, Image1 50x50), so they
+# are crisp at 1x and 2x scale and cost little to decode at start-up.
+render skin-play-up play 140 140
 jpeg play "$root/src/res/play.jpg" progressive
-render skin-stop-up stop 200 200
+render skin-stop-up stop 88 88
 jpeg stop "$root/src/res/stop.jpg" progressive
-render power-off power 860 900
+render power-off power 100 100
 png power "$root/src/res/power.png" adam7
 
 # Window icon and the executable's icon: one drawing, two sizes.

@@ -133,7 +133,7 @@ def main():
             colds.append(cold)
             warms.append(warm)
             print(f"run {run}: click to sound cold {cold:6.1f} ms, warm {warm:6.1f} ms", flush=True)
-        print(f"median click to sound: cold {statistics.median(colds):.1f} ms (goal 250), "
+        print(f"median click to sound: cold {statistics.median(colds):.1f} ms (goal 200), "
               f"warm {statistics.median(warms):.1f} ms (goal 100)")
     finally:
         for process in helpers:
@@ -142,4 +142,5 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -126,12 +126,83 @@ TEST_F(LayoutTest, DefaultsRangesFacesAndTimersStartAsDesigned) {
   EXPECT_TRUE(form->MediaPlayer1.Notify());
 }
 
+// What a built-in picture looks like where it is drawn, sampled at points given as fractions
+// of the control: the play triangle and the stop square are black on the light grey frame; the
+// power button is a light disc bearing a darker symbol, clear outside the disc.
+enum class Tone { Dark, Light, Clear };
+struct LookCase {
+  const char* control;
+  QPointF at;
+  Tone tone;
+};
+const LookCase kBuiltInLooks[] = {
+    {"Image2", {0.68, 0.5}, Tone::Dark},   {"Image2", {0.6, 0.72}, Tone::Light},
+    {"Image2", {0.02, 0.02}, Tone::Light}, {"Image4", {0.68, 0.5}, Tone::Dark},
+    {"Image4", {0.6, 0.72}, Tone::Light},  {"Image4", {0.04, 0.04}, Tone::Light},
+    {"Image3", {0.6, 0.6}, Tone::Dark},    {"Image3", {0.7, 0.5}, Tone::Light},
+    {"Image3", {0.03, 0.03}, Tone::Light}, {"Image1", {0.5, 0.5}, Tone::Dark},
+    {"Image1", {0.2, 0.5}, Tone::Light},   {"Image1", {0.03, 0.03}, Tone::Clear},
+};
+
+// The control as drawn on a clear canvas at the given scale, without the window behind it.
+QImage Drawn(QWidget* control, qreal scale) {
+  QImage canvas(control->size() * scale, QImage::Format_ARGB32_Premultiplied);
+  canvas.setDevicePixelRatio(scale);
+  canvas.fill(Qt::transparent);
+  control->render(&canvas, {}, {}, QWidget::DrawChildren);
+  return canvas;
+}
+
+const char* ToneName(Tone tone) {
+  switch (tone) {
+    case Tone::Dark:
+      return "dark";
+    case Tone::Light:
+      return "light";
+    case Tone::Clear:
+      return "clear";
+  }
+  return "?";
+}
+
+bool HasTone(QColor pixel, Tone tone) {
+  switch (tone) {
+    case Tone::Dark:
+      return pixel.alpha() == 255 && qGray(pixel.rgb()) < 120;
+    case Tone::Light:
+      return pixel.alpha() == 255 && qGray(pixel.rgb()) > 180;
+    case Tone::Clear:
+      return pixel.alpha() == 0;
+  }
+  return false;
+}
+
 TEST_F(LayoutTest, BuiltInPicturesShowUntilTheFirstLoad) {
-  EXPECT_EQ(ui().Image2->Picture().size(), QSize(208, 197));
   EXPECT_EQ(ui().Image4->Picture(), ui().Image2->Picture());
-  EXPECT_EQ(ui().Image3->Picture().size(), QSize(200, 200));
-  EXPECT_EQ(ui().Image1->Picture().size(), QSize(860, 900));
   EXPECT_TRUE(ui().Image1->Picture().hasAlphaChannel());
+  for (const LookCase& look : kBuiltInLooks) {
+    auto* control = form->findChild<TImage*>(look.control);
+    ASSERT_NE(control, nullptr) << look.control;
+    for (qreal scale : {1.0, 2.0}) {
+      const QImage drawn = Drawn(control, scale);
+      const QPoint at(int(look.at.x() * drawn.width()), int(look.at.y() * drawn.height()));
+      const QColor pixel = drawn.pixelColor(at);
+      EXPECT_TRUE(HasTone(pixel, look.tone))
+          << look.control << " at " << scale << "x, pixel " << at.x() << "," << at.y()
+          << " should be " << ToneName(look.tone) << " but is rgba(" << pixel.red() << ","
+          << pixel.green() << "," << pixel.blue() << "," << pixel.alpha() << ")";
+    }
+  }
+}
+
+// At twice the scale every picture still has a pixel of its own for each pixel drawn.
+TEST_F(LayoutTest, BuiltInPicturesAreCrispAtTwiceTheScale) {
+  for (TImage* control : {ui().Image1, ui().Image2, ui().Image3, ui().Image4}) {
+    EXPECT_GE(control->Picture().width(), 2 * control->width())
+        << control->objectName().toStdString();
+    EXPECT_GE(control->Picture().height(), 2 * control->height())
+        << control->objectName().toStdString();
+  }
 }
 
 TEST_F(LayoutTest, OnlyTheThreeHintedControlsShowAHint) {
