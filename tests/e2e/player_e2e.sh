@@ -1,33 +1,39 @@
 #!/usr/bin/env bash
 # The real player end to end, driven as a user drives it.
 #
-#   tests/e2e/player_e2e.sh PLAYER FAKE_LOGIND BUS_CONFIG
+#   tests/e2e/player_e2e.sh PLAYER FAKE_LOGIND BUS_CONFIG [pulseaudio|pipewire]
 #
-# Starts Xvfb on a free display, a PulseAudio daemon of its own with a null sink, and a private
-# bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a folder of
-# three tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz. Then, with xdotool's
+# Starts Xvfb on a free display, a sound server of its own with a null sink (a PulseAudio
+# daemon, or PipeWire with wireplumber and its Pulse server, as Debian 12 desktops run it), and
+# a private bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a
+# folder of three tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz; under PipeWire
+# 2-mid.mp3 holds an AAC stream, as a download renamed to .mp3 does. Then, with xdotool's
 # mouse and keyboard events, it opens that folder in the folder list, makes the set size 2 and
 # arms sleep after the set; the set is started by pressing play-pause once over the private bus,
 # which also stands in for the session bus, as a media key does (playerctl, MPRIS 2); playerctl
-# then reads the status and the track's title. Checked from outside: the null sink's
-# monitor hears 440 Hz then 660 Hz and never 880 Hz; logind receives Suspend(false) once,
+# then reads the status and the track's title. The first track is paused for a second and goes
+# on. Checked from outside: the null sink's monitor hears 440 Hz then 660 Hz and never 880 Hz,
+# nothing while paused, and each tone as long as its file; logind receives Suspend(false) once,
 # after the second tone; the idle inhibitor taken at the start is released; the window collapses
-# and shows the counter, the Stop picture and the pause face while playing, and is back at rest
-# after the set; the player still runs. Every process started here is ended by its id.
+# and shows the counter, the Stop picture and the pause face while playing, the play face while
+# paused, and is back at rest after the set; the player still runs. Every process started here
+# is ended by its id.
 #
 # E2E_KEEP=1 keeps the work folder (tones, recording, screen grabs, logs) afterwards;
 # E2E_SCREENSHOT=FILE.png saves the screen as it was at a failure.
 #
-# Needs xvfb, xdotool, pulseaudio, pulseaudio-utils, dbus-daemon, playerctl, ffmpeg, sox, python3.
+# Needs xvfb, xdotool, pulseaudio, pulseaudio-utils, dbus-daemon, playerctl, ffmpeg, sox, python3;
+# for the PipeWire variant pipewire, pipewire-pulse and wireplumber.
 set -euo pipefail
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 PLAYER FAKE_LOGIND BUS_CONFIG" >&2
+if [[ $# -lt 3 || $# -gt 4 || ! ${4:-pulseaudio} =~ ^(pulseaudio|pipewire)$ ]]; then
+  echo "usage: $0 PLAYER FAKE_LOGIND BUS_CONFIG [pulseaudio|pipewire]" >&2
   exit 2
 fi
 player=$1
 fake_logind=$2
 bus_config=$3
+server=${4:-pulseaudio}
 checks=$(cd "$(dirname "$0")" && pwd)/e2e_check.py
 rate=16000 # of the recording: mono s16le
 
@@ -42,7 +48,8 @@ show_logs() {
   local log
   [[ -z "$unfit" ]] || echo "the window unlike its state in:$unfit"
   # The sound server's warnings (run as root, no cookie, no session bus) are always there.
-  for log in player.err logind.log pulse.err xvfb.err; do
+  for log in player.err logind.log pulse.err pipewire.err wireplumber.err pipewire-pulse.err \
+    xvfb.err; do
     [[ -s "$work/$log" ]] && { echo "--- $log"; grep -v '^W: ' "$work/$log" | tail -n 20; }
   done
 }
@@ -52,11 +59,13 @@ mpris() { playerctl --player=tirvo_prehravac "$@"; }
 grep_log() { grep -c -x -e "$1" "$work/logind.log" 2>/dev/null || true; }
 
 make_tones() {
+  local coding=(-c:a libmp3lame -b:a 64k -f mp3)
+  [[ $server == pulseaudio ]] || coding=(-c:a aac -b:a 64k -f adts)
   mkdir "$work/tones"
   sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 1.5 sine 440 vol 0.4
   ffmpeg -nostdin -hide_banner -loglevel error -f lavfi \
     -i "sine=frequency=660:sample_rate=44100:duration=1.5" -af volume=0.4 -ac 2 \
-    -c:a libmp3lame -b:a 64k "$work/tones/2-mid.mp3"
+    "${coding[@]}" "$work/tones/2-mid.mp3"
   sox -n -r 16000 -b 16 -c 1 "$work/tones/3-high.aiff" synth 1.5 sine 880 vol 0.4
 }
 
@@ -71,7 +80,7 @@ start_bus() {
   await 10 "the fake logind" grep -q ready "$work/logind.out"
 }
 
-start_sound_server() {
+start_pulseaudio() {
   local dir="$work/pulse"
   mkdir -m 700 "$dir"
   cat >"$dir/server.pa" <<EOF
@@ -85,6 +94,33 @@ EOF
     --log-target=stderr -F "$dir/server.pa"
   await 20 "PulseAudio" test -S "$dir/native"
   export PULSE_SERVER="unix:$dir/native"
+}
+
+# PipeWire as a desktop session starts it: the daemon, wireplumber to link the streams, and the
+# Pulse server that the player talks to; the null sink is made through that server.
+start_pipewire() {
+  local dir="$work/pipewire"
+  mkdir -m 700 "$dir"
+  # Its own home, runtime, configuration and state folders keep it from every other server.
+  local -a env=(HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir/config"
+    XDG_STATE_HOME="$dir/state" PIPEWIRE_RUNTIME_DIR="$dir")
+  spawn pipewire env "${env[@]}" pipewire
+  await 20 "PipeWire" test -S "$dir/pipewire-0"
+  spawn wireplumber env "${env[@]}" wireplumber
+  spawn pipewire-pulse env "${env[@]}" pipewire-pulse
+  await 20 "PipeWire's Pulse server" test -S "$dir/pulse/native"
+  export PULSE_SERVER="unix:$dir/pulse/native"
+  # wireplumber, once it runs the session, offers a sink of its own where there is no device.
+  await 20 "wireplumber" sink_named auto_null
+  pactl load-module module-null-sink sink_name=e2e >/dev/null
+  await 10 "the null sink" sink_named e2e
+  pactl set-default-sink e2e
+}
+
+sink_named() { pactl list short sinks 2>/dev/null | cut -f 2 | grep -q -x "$1"; }
+
+start_sound_server() {
+  "start_$server"
   # A client that stays connected keeps the daemon from stalling at the start of playback.
   spawn keepalive pacat --raw --format=s16le --rate=8000 --channels=1 /dev/zero
 }
@@ -175,20 +211,23 @@ grab_rest() {
   done
 }
 
-# window_shows rest|running: every region as at rest, or every region unlike its rest. The
-# regions that do not fit are left in $unfit.
+# window_shows rest|running|paused: every region as at rest, every region unlike its rest, or
+# a running set with the play face (the face as at rest, the rest unlike it). The regions that
+# do not fit are left in $unfit.
 unfit=
 window_shows() {
-  local region name
+  local region name as_rest
   unfit=
   for region in "${regions[@]}"; do
     name=${region%% *}
+    as_rest=false
+    [[ $1 == rest || ($1 == paused && $name == face) ]] && as_rest=true
     # shellcheck disable=SC2086 # a region's name and rectangle
     grab "$name.now" ${region#* }
     if python3 "$checks" same "$work/$name.rest.rgb" "$work/$name.now.rgb"; then
-      [[ $1 == rest ]] || unfit+=" $name"
+      $as_rest || unfit+=" $name"
     else
-      [[ $1 == running ]] || unfit+=" $name"
+      $as_rest && unfit+=" $name"
     fi
   done
   [[ -z "$unfit" ]]
@@ -196,6 +235,7 @@ window_shows() {
 
 capture_size() { stat -c %s "$work/capture.out" 2>/dev/null || echo 0; }
 capture_grows() { (($(capture_size) > 0)); }
+sounding() { python3 "$checks" sounding "$work/capture.out" "$rate"; }
 
 say "work folder $work"
 make_tones
@@ -242,6 +282,21 @@ height=$(window_geometry HEIGHT)
 ((height <= 320)) || fail "the window did not collapse (height $height)"
 say "set running, window collapsed to $height"
 
+# A pause of a second in the first track, from the desktop's controls as from a media key.
+await 10 "the first tone to sound" sounding
+mpris pause
+mpris_paused() { [[ $(mpris status 2>/dev/null) == Paused ]]; }
+await 5 "the desktop to see the pause" mpris_paused
+await 10 "the window to show a paused set" window_shows paused
+pause_mark=$(capture_size)
+sleep 1
+resume_mark=$(capture_size)
+mpris play
+mpris_playing() { [[ $(mpris status 2>/dev/null) == Playing ]]; }
+await 5 "the desktop to see the set play on" mpris_playing
+await 10 "the window to show a running set again" window_shows running
+say "paused and played on"
+
 suspend_count() { (($(grep_log $'Suspend\tfalse') > 0)); }
 await 30 "logind to receive Suspend" suspend_count
 mark=$(capture_size)
@@ -258,6 +313,8 @@ running "$player_pid" || fail "the player is no longer running"
 echo "--- logind calls"
 cat "$work/logind.log"
 python3 "$checks" tones "$work/capture.out" "$rate" "$mark" || fail "wrong sound"
+python3 "$checks" silent "$work/capture.out" "$rate" "$pause_mark" "$resume_mark" ||
+  fail "sound while paused"
 [[ $(grep_log $'Suspend\tfalse') -eq 1 ]] || fail "Suspend(false) not received exactly once"
 [[ $(grep -c -e $'^Inhibit\t' "$work/logind.log") -eq 1 ]] || fail "not one Inhibit"
 [[ $(grep_log $'InhibitReleased\t1') -eq 1 ]] || fail "the inhibitor not released once"

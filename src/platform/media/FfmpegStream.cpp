@@ -13,21 +13,10 @@ extern "C" {
 
 namespace {
 
-// The demuxers of the kinds the player lists. Anything else (a playlist, a video, a text
-// that some demuxer would take) is not opened at all.
-constexpr const char* kFormats = "mp3,wav,asf,au,aiff";
-
-// Enough of a file's start to find its header chunks and first frames.
-constexpr qint64 kHeadBytes = 64 * 1024;
-
-// The refusal of a file that FFmpeg cannot play: what coding it holds when its container is
-// one the player knows, else that it is not audio.
-EMCIDeviceError Refusal(const QString& absolutePath, const QString& displayName) {
-  QFile file(absolutePath);
-  const QString coding =
-      file.open(QIODevice::ReadOnly) ? UnsupportedCoding(file.read(kHeadBytes)) : QString();
-  return coding.isEmpty() ? NotAudioError(displayName) : CannotDecodeError(displayName, coding);
-}
+// The demuxers of the kinds the player lists, and of the audio-only streams that are often
+// found renamed to one of them (a download saved as .mp3): raw AAC (ADTS), FLAC and Ogg.
+// Anything else (a playlist, a video, a text that some demuxer would take) is not opened.
+constexpr const char* kFormats = "mp3,wav,asf,au,aiff,aac,flac,ogg";
 
 }  // namespace
 
@@ -54,11 +43,11 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
     // The file exists and is readable: only a failing disk or memory is not the content's fault.
     if (opened == AVERROR(EIO) || opened == AVERROR(ENOMEM) || opened == AVERROR(EACCES))
       throw CannotOpenError(displayName, FfmpegErrorText(opened));
-    throw Refusal(absolutePath, displayName);
+    throw UnplayableError(absolutePath, displayName);
   }
   if (avformat_find_stream_info(format_, nullptr) < 0) {
     avformat_close_input(&format_);
-    throw Refusal(absolutePath, displayName);
+    throw UnplayableError(absolutePath, displayName);
   }
   const AVCodec* decoder = nullptr;
   index_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);

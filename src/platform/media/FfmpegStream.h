@@ -10,8 +10,9 @@ struct AVPacket;
 struct AVStream;
 
 // One audio stream of a file opened with FFmpeg, with its decoder. Only the kinds of file the
-// player lists are accepted (mp3, wav, asf for wma, au, aiff); the path is always taken as a
-// plain file name, never as a protocol or an option.
+// player lists are accepted (mp3, wav, asf for wma, au, aiff), and the audio-only streams that
+// often hide behind their names (raw AAC, FLAC, Ogg); the path is always taken as a plain file
+// name, never as a protocol or an option.
 class FfmpegStream {
  public:
   // Opens the file at absolutePath. Raises EMCIDeviceError, naming the file by displayName,

@@ -92,6 +92,11 @@ const BadFile kBadFiles[] = {
      [](const QString& p) { QFile::copy(Fixture("free-format.mp3"), p); },
      "Soubor „%1“ obsahuje zvuk ve formátu MP3 ve volném formátu (free format), který nelze "
      "přehrát"},
+    // FFmpeg reads the Info frame's header, then finds no frame it can decode.
+    {"free-format-info.mp3", "free-format mp3 behind a LAME Info frame",
+     [](const QString& p) { QFile::copy(Fixture("free-format-info.mp3"), p); },
+     "Soubor „%1“ obsahuje zvuk ve formátu MP3 ve volném formátu (free format), který nelze "
+     "přehrát"},
     {"dwvw.aiff", "DWVW AIFF-C", [](const QString& p) { QFile::copy(Fixture("dwvw.aiff"), p); },
      "Soubor „%1“ obsahuje zvuk ve formátu AIFF-C DWVW, který nelze přehrát"},
     {"pcm36.aiff", "36-bit AIFF", [](const QString& p) { QFile::copy(Fixture("pcm36.aiff"), p); },
