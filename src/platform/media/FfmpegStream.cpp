@@ -69,14 +69,23 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
   const QByteArray demuxer(format_->iformat->name);
   mp3_ = parameters->codec_id == AV_CODEC_ID_MP3 && demuxer == "mp3";
   wma_ = demuxer == "asf";
-  codec_ = avcodec_alloc_context3(decoder);
-  if (mp3_) codec_->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
-  if (avcodec_parameters_to_context(codec_, parameters) < 0 ||
-      avcodec_open2(codec_, decoder, nullptr) < 0) {
-    avcodec_free_context(&codec_);
+  codec_ = NewDecoder();
+  if (!codec_) {
     avformat_close_input(&format_);
     throw CannotDecodeError(displayName, QString::fromUtf8(decoder->name));
   }
+}
+
+AVCodecContext* FfmpegStream::NewDecoder() const {
+  const AVCodecParameters* parameters = Stream()->codecpar;
+  const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+  AVCodecContext* codec = avcodec_alloc_context3(decoder);
+  if (!codec) return nullptr;
+  if (mp3_) codec->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
+  if (avcodec_parameters_to_context(codec, parameters) < 0 ||
+      avcodec_open2(codec, decoder, nullptr) < 0)
+    avcodec_free_context(&codec);
+  return codec;
 }
 
 FfmpegStream::~FfmpegStream() {
@@ -101,6 +110,15 @@ bool FfmpegStream::ReadPacket(AVPacket* packet) {
   return false;
 }
 
+// FFmpeg's flush leaves part of some decoders' state as it was (AAC keeps the last window shape
+// and the generator of its noise substitution), so the decoder is made anew: it then decodes a
+// run from the start exactly as FFmpeg's own first decode does.
 void FfmpegStream::Flush() {
-  avcodec_flush_buffers(codec_);
+  AVCodecContext* fresh = NewDecoder();
+  if (!fresh) {
+    avcodec_flush_buffers(codec_);
+    return;
+  }
+  avcodec_free_context(&codec_);
+  codec_ = fresh;
 }

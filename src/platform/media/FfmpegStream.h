@@ -38,10 +38,13 @@ class FfmpegStream {
   // error. The caller unreferences the packet.
   bool ReadPacket(AVPacket* packet);
 
-  // Empties the decoder, as after every jump in the input.
+  // Empties the decoder, as after every jump in the input. Codec() may change.
   void Flush();
 
  private:
+  // A decoder for the stream, opened; nullptr when it cannot be.
+  AVCodecContext* NewDecoder() const;
+
   QString path_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;

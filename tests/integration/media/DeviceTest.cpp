@@ -79,8 +79,9 @@ TEST_P(PlayToTheEnd, StopsWithPositionEqualToLength) {
   ASSERT_GE(played.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(played[i], expected[i]) << i;
   const std::vector<float> file(played.begin(), played.begin() + expected.size());
-  if (GetParam().hertz > 0)
+  if (GetParam().hertz > 0) {
     EXPECT_NEAR(Pitch(file, rate), GetParam().hertz, GetParam().hertz * 0.02);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayToTheEnd, testing::ValuesIn(kKinds));

@@ -197,14 +197,23 @@ TEST(Mp3Seek, DecodesAsFromTheStart) {
   }
 }
 
-class RenamedStream : public testing::TestWithParam<const char*> {};
+struct RenamedCase {
+  const char* file;
+  float tolerance;  // of a sample after a seek, against the run from the start
+};
+
+void PrintTo(const RenamedCase& c, std::ostream* os) {
+  *os << c.file;
+}
+
+class RenamedStream : public testing::TestWithParam<RenamedCase> {};
 
 // A stream of another coding that FFmpeg decodes, saved under the name of a listed kind (AAC as
 // .mp3, FLAC as .wav, Ogg Vorbis as .wma), is placed as exactly as the listed kinds: after a
-// seek, anywhere in the file and in any order, it decodes sample for sample as in a run from the
-// start, and its last frames end at its length.
+// seek, anywhere in the file and in any order, it lines up with the run from the start to the
+// sample and decodes as it did, and its last frames end at its length.
 TEST_P(RenamedStream, SeeksLandOnTheSample) {
-  const auto source = OpenAudioFile(Fixture(GetParam()));
+  const auto source = OpenAudioFile(Fixture(GetParam().file));
   const std::vector<float> whole = ReadMono(*source);
   ASSERT_EQ(static_cast<int64_t>(whole.size()), source->FrameCount());
   const int64_t frames = source->FrameCount();
@@ -214,18 +223,25 @@ TEST_P(RenamedStream, SeeksLandOnTheSample) {
     source->Seek(frame);
     const std::vector<float> part = ReadMono(*source, 2048);
     ASSERT_EQ(static_cast<int64_t>(part.size()), std::min<int64_t>(2048, frames - frame));
+    if (part.size() >= 256) {
+      EXPECT_EQ(BestLag(whole, frame, part, 64), 0);
+    }
     float worst = 0;
     for (std::size_t i = 0; i < part.size(); ++i)
       worst = std::max(worst, std::fabs(part[i] - whole[frame + i]));
-    EXPECT_LT(worst, 1e-4f);
+    EXPECT_LE(worst, GetParam().tolerance);
   }
   source->Seek(frames);
   int16_t buffer[64];
   EXPECT_EQ(source->Read(buffer, 16), 0);
 }
 
+// AAC fills some bands with noise drawn from a generator that runs on from the start of the
+// decode (noise substitution): after a seek those bands hold other noise of the same loudness.
 INSTANTIATE_TEST_SUITE_P(Codings, RenamedStream,
-                         testing::Values("chirp-aac.mp3", "chirp-flac.wav", "chirp-vorbis.wma"));
+                         testing::Values(RenamedCase{"chirp-aac.mp3", 0.01f},
+                                         RenamedCase{"chirp-flac.wav", 0},
+                                         RenamedCase{"chirp-vorbis.wma", 0}));
 
 // notes.mid sounds a short note every 250 ms from 250 ms on; after a seek the first sound is
 // the next note, so its place tells where the seek landed. A note held across the seek point
