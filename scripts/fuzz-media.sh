@@ -11,8 +11,8 @@ out="$root/build-fuzz"
 seconds=${1:-300}
 mkdir -p "$out/corpus-midi" "$out/corpus-ffmpeg" "$out/crashes"
 # The fuzz target is a CMake option, so it builds from the same source lists as the player.
-cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DTIRVO_FUZZ=ON -DTIRVO_TESTS=OFF -DTIRVO_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DTIRVO_FUZZ=ON -DTIRVO_TESTS=OFF -DTIRVO_BENCH=OFF >/dev/null
 cmake --build "$out" --target media_open_fuzz -j2
 # A seed is a fixture behind the byte that chooses its name (mp3 0, wav 1, wma 2, au 3, aiff 4,
 # mid 5, midi 6).

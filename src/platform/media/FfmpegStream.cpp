@@ -62,7 +62,7 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
   if (!decoder || !parameters || parameters->sample_rate <= 0 ||
       parameters->ch_layout.nb_channels <= 0) {
     avformat_close_input(&format_);
-    throw NotAudioError(displayName);
+    throw UnplayableError(absolutePath, displayName);
   }
   for (unsigned i = 0; i < format_->nb_streams; ++i)
     if (static_cast<int>(i) != index_) format_->streams[i]->discard = AVDISCARD_ALL;
