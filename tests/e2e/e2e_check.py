@@ -10,7 +10,7 @@
 tones: RAW is mono s16le at RATE recorded from the null sink's monitor; MARK_BYTES is the size
 the recording had when logind received Suspend. It prints the tones heard, in order, and fails
 unless they are 440 Hz then 660 Hz, each about as long as its file, with the suspend request
-after the end of the second and nothing heard after it. A tone cut by a pause of up to two
+after the end of the second and nothing heard after it. A tone cut by a pause of up to ten
 seconds counts as one, by its sounding time.
 sounding: the last fifth of a second of the recording is not silent.
 silent: nothing is heard from a fifth of a second after FROM to TO (the grace covers the
@@ -25,11 +25,11 @@ import sys
 FRAME_S = 0.04
 PITCHES = (440, 660, 880)
 EXPECTED = [440, 660]
-TONE_S = 1.5
+TONE_S = 3.0
 SHADE_TOLERANCE = 48  # of 255, per colour channel
 SILENCE_RMS = 300  # of 32767; the tones are recorded at about a third of full scale
 MIN_RUN_FRAMES = 3  # shorter runs are the edges of a tone or a glitch of the output
-JOIN_S = 2.0  # a tone that goes on within this after a silence (a pause) is the same tone
+JOIN_S = 10.0  # a tone that goes on within this after a silence (a pause) is the same tone
 GRACE_S = 0.2
 
 

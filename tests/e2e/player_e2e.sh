@@ -6,7 +6,7 @@
 # Starts Xvfb on a free display, a sound server of its own with a null sink (a PulseAudio
 # daemon, or PipeWire with wireplumber and its Pulse server, as Debian 12 desktops run it), and
 # a private bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a
-# folder of three tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz; under PipeWire
+# folder of three tones of 3 s: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz; under PipeWire
 # 2-mid.mp3 holds an AAC stream, as a download renamed to .mp3 does. Then, with xdotool's
 # mouse and keyboard events, it opens that folder in the folder list, makes the set size 2 and
 # arms sleep after the set; the set is started by pressing play-pause once over the private bus,
@@ -62,11 +62,11 @@ make_tones() {
   local coding=(-c:a libmp3lame -b:a 64k -f mp3)
   [[ $server == pulseaudio ]] || coding=(-c:a aac -b:a 64k -f adts)
   mkdir "$work/tones"
-  sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 1.5 sine 440 vol 0.4
+  sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 3 sine 440 vol 0.4
   ffmpeg -nostdin -hide_banner -loglevel error -f lavfi \
-    -i "sine=frequency=660:sample_rate=44100:duration=1.5" -af volume=0.4 -ac 2 \
+    -i "sine=frequency=660:sample_rate=44100:duration=3" -af volume=0.4 -ac 2 \
     "${coding[@]}" "$work/tones/2-mid.mp3"
-  sox -n -r 16000 -b 16 -c 1 "$work/tones/3-high.aiff" synth 1.5 sine 880 vol 0.4
+  sox -n -r 16000 -b 16 -c 1 "$work/tones/3-high.aiff" synth 3 sine 880 vol 0.4
 }
 
 start_bus() {
@@ -272,30 +272,25 @@ say "recording; starting the set"
 media_controls() { [[ $(mpris status 2>/dev/null) == Stopped ]]; }
 await 10 "the media controls on the bus" media_controls
 mpris play-pause
-await 10 "the window to show a running set" window_shows running
-status=$(mpris status)
-title=$(mpris metadata xesam:title)
-[[ $status == Playing ]] || fail "the desktop sees the status $status"
-[[ $title == 1-low.wav || $title == 2-mid.mp3 ]] || fail "the desktop sees the track $title"
-say "the desktop sees $status $title"
-height=$(window_geometry HEIGHT)
-((height <= 320)) || fail "the window did not collapse (height $height)"
-say "set running, window collapsed to $height"
-
-# A pause of a second in the first track, from the desktop's controls as from a media key.
+# The first track is paused for a second once it sounds, from the desktop's controls as from a
+# media key; the paused window stands still to be looked at.
 await 10 "the first tone to sound" sounding
 mpris pause
-mpris_paused() { [[ $(mpris status 2>/dev/null) == Paused ]]; }
-await 5 "the desktop to see the pause" mpris_paused
-await 10 "the window to show a paused set" window_shows paused
+mpris_is() { [[ $(mpris status 2>/dev/null) == "$1" ]]; }
+await 5 "the desktop to see the pause" mpris_is Paused
 pause_mark=$(capture_size)
+title=$(mpris metadata xesam:title)
+[[ $title == 1-low.wav ]] || fail "the desktop sees the track $title"
+await 10 "the window to show a paused set" window_shows paused
+height=$(window_geometry HEIGHT)
+((height <= 320)) || fail "the window did not collapse (height $height)"
+say "the desktop sees $title paused, the window collapsed to $height"
 sleep 1
 resume_mark=$(capture_size)
 mpris play
-mpris_playing() { [[ $(mpris status 2>/dev/null) == Playing ]]; }
-await 5 "the desktop to see the set play on" mpris_playing
-await 10 "the window to show a running set again" window_shows running
-say "paused and played on"
+await 5 "the desktop to see the set play on" mpris_is Playing
+await 10 "the window to show a running set" window_shows running
+say "the set plays on"
 
 suspend_count() { (($(grep_log $'Suspend\tfalse') > 0)); }
 await 30 "logind to receive Suspend" suspend_count
