@@ -6,18 +6,18 @@
 # Starts Xvfb on a free display, a sound server of its own with a null sink (a PulseAudio
 # daemon, or PipeWire with wireplumber and its Pulse server, as Debian 12 desktops run it), and
 # a private bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a
-# folder of three tones of 3 s: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz; under PipeWire
-# 2-mid.mp3 holds an AAC stream, as a download renamed to .mp3 does. Then, with xdotool's
-# mouse and keyboard events, it opens that folder in the folder list, makes the set size 2 and
-# arms sleep after the set; the set is started by pressing play-pause once over the private bus,
-# which also stands in for the session bus, as a media key does (playerctl, MPRIS 2); playerctl
-# then reads the status and the track's title. The first track is paused for a second and goes
-# on. Checked from outside: the null sink's monitor hears 440 Hz then 660 Hz and never 880 Hz,
-# nothing while paused, and each tone as long as its file; logind receives Suspend(false) once,
-# after the second tone; the idle inhibitor taken at the start is released; the window collapses
-# and shows the counter, the Stop picture and the pause face while playing, the play face while
-# paused, and is back at rest after the set; the player still runs. Every process started here
-# is ended by its id.
+# folder of three tones of 3 s: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz; under
+# PipeWire 2-mid.mp3 holds an AAC stream, as a download renamed to .mp3 does. Then, with
+# xdotool's mouse and keyboard events, it opens that folder in the folder list, makes the set
+# size 2 and arms sleep after the set; the set is started by pressing play-pause once over the
+# private bus, which also stands in for the session bus, as a media key does (playerctl, MPRIS
+# 2); once the first tone sounds it is paused the same way (playerctl then reads the status and
+# the track's title) for a few seconds, and played on. Checked from outside: the null sink's
+# monitor hears 440 Hz then 660 Hz and never 880 Hz, nothing while paused, and each tone as long
+# as its file; logind receives Suspend(false) once, after the second tone; the idle inhibitor
+# taken at the start is released; the window collapses and shows the counter, the Stop picture
+# and the play face while paused, the pause face while playing, and is back at rest after the
+# set; the player still runs. Every process started here is ended by its id.
 #
 # E2E_KEEP=1 keeps the work folder (tones, recording, screen grabs, logs) afterwards;
 # E2E_SCREENSHOT=FILE.png saves the screen as it was at a failure.
@@ -272,8 +272,8 @@ say "recording; starting the set"
 media_controls() { [[ $(mpris status 2>/dev/null) == Stopped ]]; }
 await 10 "the media controls on the bus" media_controls
 mpris play-pause
-# The first track is paused for a second once it sounds, from the desktop's controls as from a
-# media key; the paused window stands still to be looked at.
+# The first track is paused once it sounds, from the desktop's controls as from a media key;
+# the paused window stands still to be looked at.
 await 10 "the first tone to sound" sounding
 mpris pause
 mpris_is() { [[ $(mpris status 2>/dev/null) == "$1" ]]; }
