@@ -19,7 +19,8 @@ cmake --build "$out" --target media_open_fuzz -j2
 seed() {
   corpus=ffmpeg
   [ "$2" -lt 5 ] || corpus=midi
-  { printf "\\$(printf '%03o' "$2")"; cat "$root/tests/fixtures/$1"; } >"$out/corpus-$corpus/seed-$1"
+  file="$out/corpus-$corpus/seed-$1"
+  { printf "\\$(printf '%03o' "$2")"; cat "$root/tests/fixtures/$1"; } >"$file"
 }
 seed tone.mp3 0; seed chirp.mp3 0; seed vbr-noxing.mp3 0; seed truncated.mp3 0
 seed tone.wav 1; seed tone.wma 2; seed tone.au 3; seed tone.aiff 4
