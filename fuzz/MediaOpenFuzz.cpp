@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.close();
 
   // Every input is parsed as MIDI whatever its name; the SoundFont stays loaded between inputs
-  // (SynthPool), so every MIDI input is also rendered.
+  // (SoundFontPool), so every MIDI input is also rendered.
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
   QString reason;
   MidiFile::Parse(bytes, &reason);

@@ -18,6 +18,8 @@ if [[ "${1:-}" == "--test" ]]; then
     xvfb xauth xdotool pulseaudio pulseaudio-utils
     g++-mingw-w64-x86-64 googletest wine64 dpkg-dev file clang-format
     binutils lintian appstream desktop-file-utils playerctl weston
+    pipewire pipewire-pulse wireplumber
+    clang libclang-rt-dev
   )
 fi
 

@@ -11,8 +11,9 @@
 # headers promise the whole; ADPCM WAV files from ffmpeg's own muxer, whose byte rate field is
 # far from the real one; a MIDI file whose first track declares an absurd length; and files of
 # a known container whose coding the player cannot decode (free-format mp3, DWVW AIFF-C,
-# 36-bit AIFF).
-# Needs ffmpeg (with libmp3lame and libgsm), sox and python3. Usage: scripts/make-fixtures.sh [DIR]
+# 36-bit AIFF), and a free-format mp3 behind a LAME Info frame. Streams of AAC, FLAC and Ogg
+# Vorbis named as mp3, wav and wma.
+# Needs ffmpeg (with libmp3lame, libgsm and libvorbis), sox and python3. Usage: scripts/make-fixtures.sh [DIR]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 out=${1:-"$here/../tests/fixtures"}
@@ -70,6 +71,17 @@ ff -f lavfi -i "$chirp" -ar 48000 -c:a libmp3lame -b:a 64k -write_xing 0 -id3v2_
   -f mp3 "$out/cbr.tmp.mp3"
 python3 "$here/make-odd-audio.py" free-format "$out/cbr.tmp.mp3" "$out/free-format.mp3"
 rm "$out/cbr.tmp.mp3"
+# The same behind the LAME Info frame that an encoder writes first, which FFmpeg reads as a
+# frame of a known bit rate.
+ff -f lavfi -i "$chirp" -ar 48000 -c:a libmp3lame -b:a 64k -id3v2_version 0 -f mp3 \
+  "$out/cbr.tmp.mp3"
+python3 "$here/make-odd-audio.py" free-format-info "$out/cbr.tmp.mp3" "$out/free-format-info.mp3"
+rm "$out/cbr.tmp.mp3"
+# Other codings that FFmpeg decodes, under a name of another kind, as renamed downloads are:
+# AAC (ADTS), FLAC and Ogg Vorbis, each a rising tone.
+ff -f lavfi -i "$chirp" -ar 22050 -c:a aac -b:a 32k -f adts "$out/chirp-aac.mp3"
+ff -f lavfi -i "$chirp" -ar 8000 -c:a flac -f flac "$out/chirp-flac.wav"
+ff -f lavfi -i "$chirp" -ar 22050 -c:a libvorbis -q:a 0 -f ogg "$out/chirp-vorbis.wma"
 python3 "$here/make-odd-audio.py" dwvw "$out/dwvw.aiff"
 python3 "$here/make-odd-audio.py" pcm36 "$out/pcm36.aiff"
 ls -l "$out"

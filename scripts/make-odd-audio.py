@@ -8,6 +8,8 @@ Usage:
   make-odd-audio.py pcm36 OUT                 AIFF of 36-bit samples
   make-odd-audio.py free-format IN.mp3 OUT    IN (48 kHz CBR, no tags, no Xing frame) with every
                                               frame's bit rate index set to 0, "free format"
+  make-odd-audio.py free-format-info IN.mp3 OUT   the same, IN starting with a LAME Info frame,
+                                              which stays as it is
 """
 import math
 import struct
@@ -38,15 +40,19 @@ def noise(size):
     return bytes((i * 7919 + (i >> 3)) & 0xFF for i in range(size))
 
 
-def free_format(mp3):
+def free_format(mp3, kept=0):
+    """Every frame from the kept-th on in free format."""
     data = bytearray(mp3)
     at = 0
+    frame = 0
     while at + 4 <= len(data):
         if data[at] != 0xFF or data[at + 1] & 0xE0 != 0xE0:
             sys.exit(f"no frame at {at}")
         bitrate = (0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320)[data[at + 2] >> 4]
-        data[at + 2] &= 0x0F
+        if frame >= kept:
+            data[at + 2] &= 0x0F
         at += 144 * bitrate * 1000 // 48000
+        frame += 1
     return bytes(data)
 
 
@@ -61,6 +67,8 @@ def main():
         out, data = sys.argv[2], aiff(800, 36, noise(3600))
     elif kind == "free-format":
         out, data = sys.argv[3], free_format(open(sys.argv[2], "rb").read())
+    elif kind == "free-format-info":
+        out, data = sys.argv[3], free_format(open(sys.argv[2], "rb").read(), kept=1)
     else:
         sys.exit(__doc__)
     with open(out, "wb") as f:

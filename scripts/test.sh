@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies that are missing, builds everything and runs every
-# test headless: the unit and integration tests and the end-to-end test, the unit and
-# integration tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
-# sources through mingw-w64 (the power tests under Wine), and the Debian package checked and
-# started from a throwaway folder. Nothing is installed into the machine but Debian packages.
+# test headless: the unit and integration tests and the end-to-end tests (PulseAudio and
+# PipeWire), the unit and integration tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a minute of fuzzing the media decoders from the checked-in seeds
+# (scripts/fuzz-media.sh), the Windows sources through mingw-w64 (the power tests under Wine),
+# and the Debian package checked and started from a throwaway folder. Nothing is installed into
+# the machine but Debian packages.
 #
 #   scripts/test.sh           everything (what CI runs)
 #   scripts/test.sh --quick   format, build and the unit tests only (about a minute)
@@ -35,6 +37,9 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
   LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build-sanitize --output-on-failure -j2 -LE e2e
+
+echo "== Fuzzing (the MIDI parser, then the FFmpeg path; 30 s each)"
+scripts/fuzz-media.sh 30
 
 echo "== Windows sources"
 .ci/mingw-check.sh

@@ -2,6 +2,8 @@
 """Checks for the end-to-end test, from outside the player.
 
   e2e_check.py tones RAW RATE MARK_BYTES   what the sound server's monitor heard
+  e2e_check.py sounding RAW RATE           the end of a recording holds sound
+  e2e_check.py silent RAW RATE FROM TO     a recording is silent between two sizes in bytes
   e2e_check.py same A B                    two screen grabs (raw rgb24) show the same picture
   e2e_check.py drawn A                     a screen grab shows a picture, not one flat colour
   e2e_check.py box A WIDTH RRGGBB,...      where a grab differs from a flat desktop
@@ -9,7 +11,11 @@
 tones: RAW is mono s16le at RATE recorded from the null sink's monitor; MARK_BYTES is the size
 the recording had when the set ended (logind received Suspend, or the set was stopped). It
 prints the tones heard, in order, and fails unless they are 440 Hz then 660 Hz, each about as
-long as its file, with the set's end after the end of the second and nothing heard after it.
+long as its file, with the set's end after the end of the second and nothing heard after it. A tone cut by a pause of up to ten
+seconds counts as one, by its sounding time.
+sounding: the last fifth of a second of the recording is not silent.
+silent: nothing is heard from a fifth of a second after FROM to TO (the grace covers the
+recording's lag behind the player).
 same: fails when more than a few colour values differ clearly, so a shown text or picture
 counts and a slightly different decoding of the same picture does not.
 box: prints "X Y WIDTH HEIGHT" of the smallest rectangle holding every pixel of a grab WIDTH
@@ -22,10 +28,12 @@ import sys
 FRAME_S = 0.04
 PITCHES = (440, 660, 880)
 EXPECTED = [440, 660]
-TONE_S = 1.5
+TONE_S = 3.0
 SHADE_TOLERANCE = 48  # of 255, per colour channel
 SILENCE_RMS = 300  # of 32767; the tones are recorded at about a third of full scale
 MIN_RUN_FRAMES = 3  # shorter runs are the edges of a tone or a glitch of the output
+JOIN_S = 10.0  # a tone that goes on within this after a silence (a pause) is the same tone
+GRACE_S = 0.2
 
 
 def goertzel_power(frame, rate, freq):
@@ -70,7 +78,7 @@ def tones_heard(samples, rate):
         if label <= 0 or count < MIN_RUN_FRAMES:
             continue
         start, end = first * FRAME_S, (first + count) * FRAME_S
-        if tones and tones[-1][0] == label and start - tones[-1][2] < 1.0:
+        if tones and tones[-1][0] == label and start - tones[-1][2] < JOIN_S:
             tones[-1][2] = end
             tones[-1][3] += count * FRAME_S
         else:
@@ -112,6 +120,34 @@ def check_tones(path, rate, mark_bytes):
     for fault in faults:
         print("FAULT: " + fault)
     return not faults
+
+
+def load(path, from_bytes=0, to_bytes=None):
+    with open(path, "rb") as f:
+        f.seek(from_bytes)
+        data = f.read() if to_bytes is None else f.read(max(to_bytes - from_bytes, 0))
+    samples = array.array("h")
+    samples.frombytes(data[:len(data) // 2 * 2])
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return samples
+
+
+def check_sounding(path, rate):
+    with open(path, "rb") as f:
+        f.seek(0, 2)
+        size = f.tell()
+    tail = load(path, max(size - int(GRACE_S * rate) * 2, 0) // 2 * 2)
+    return len(tail) > 0 and classify(tail, rate) != 0
+
+
+def check_silent(path, rate, from_bytes, to_bytes):
+    start = from_bytes // 2 * 2 + int(GRACE_S * rate) * 2
+    samples = load(path, start, to_bytes)
+    n = int(rate * FRAME_S)
+    loud = [i for i in range(0, len(samples) - n + 1, n) if classify(samples[i:i + n], rate) != 0]
+    print(f"{len(samples) / rate:.2f} s checked for silence, {len(loud)} frames of sound")
+    return len(samples) > 0 and not loud
 
 
 def check_same(path_a, path_b):
@@ -161,6 +197,10 @@ def check_box(path, width, colours):
 def main(argv):
     if len(argv) == 5 and argv[1] == "tones":
         return 0 if check_tones(argv[2], int(argv[3]), int(argv[4])) else 1
+    if len(argv) == 4 and argv[1] == "sounding":
+        return 0 if check_sounding(argv[2], int(argv[3])) else 1
+    if len(argv) == 6 and argv[1] == "silent":
+        return 0 if check_silent(argv[2], int(argv[3]), int(argv[4]), int(argv[5])) else 1
     if len(argv) == 4 and argv[1] == "same":
         return 0 if check_same(argv[2], argv[3]) else 1
     if len(argv) == 3 and argv[1] == "drawn":

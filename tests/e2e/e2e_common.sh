@@ -82,15 +82,17 @@ start_display() {
 
 # What the runs of the set player share: its tones, the buses, the sound server, the recording.
 
-# make_tones: the folder tones/ of three 1.5 s tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz and
-# 3-high.aiff 880 Hz.
+# make_tones: the folder tones/ of three 3 s tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz and
+# 3-high.aiff 880 Hz. Under PipeWire 2-mid.mp3 holds an AAC stream, as a renamed download does.
 make_tones() {
+  local coding=(-c:a libmp3lame -b:a 64k -f mp3)
+  [[ ${server:-pulseaudio} == pulseaudio ]] || coding=(-c:a aac -b:a 64k -f adts)
   mkdir "$work/tones"
-  sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 1.5 sine 440 vol 0.4
+  sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 3 sine 440 vol 0.4
   ffmpeg -nostdin -hide_banner -loglevel error -f lavfi \
-    -i "sine=frequency=660:sample_rate=44100:duration=1.5" -af volume=0.4 -ac 2 \
-    -c:a libmp3lame -b:a 64k "$work/tones/2-mid.mp3"
-  sox -n -r 16000 -b 16 -c 1 "$work/tones/3-high.aiff" synth 1.5 sine 880 vol 0.4
+    -i "sine=frequency=660:sample_rate=44100:duration=3" -af volume=0.4 -ac 2 \
+    "${coding[@]}" "$work/tones/2-mid.mp3"
+  sox -n -r 16000 -b 16 -c 1 "$work/tones/3-high.aiff" synth 3 sine 880 vol 0.4
 }
 
 # start_bus_with_logind BUS_CONFIG FAKE_LOGIND: a private bus standing in for the system and the
@@ -111,8 +113,7 @@ grep_log() { grep -c -x -e "$1" "$work/logind.log" 2>/dev/null || true; }
 # A desktop's media controls, on the private bus.
 mpris() { playerctl --player=tirvo_prehravac "$@"; }
 
-# start_sound_server: a PulseAudio daemon of its own with the null sink e2e; sets PULSE_SERVER.
-start_sound_server() {
+start_pulseaudio() {
   local dir="$work/pulse"
   mkdir -m 700 "$dir"
   cat >"$dir/server.pa" <<EOF
@@ -126,8 +127,38 @@ EOF
     --log-target=stderr -F "$dir/server.pa"
   await 20 "PulseAudio" test -S "$dir/native"
   export PULSE_SERVER="unix:$dir/native"
-  # A client that stays connected keeps the daemon from stalling at the start of playback.
-  spawn keepalive pacat --raw --format=s16le --rate=8000 --channels=1 /dev/zero
+}
+
+# PipeWire as a desktop session starts it: the daemon, wireplumber to link the streams, and the
+# Pulse server that the player talks to; the null sink is made through that server.
+start_pipewire() {
+  local dir="$work/pipewire"
+  mkdir -m 700 "$dir"
+  # Its own home, runtime, configuration and state folders keep it from every other server.
+  local -a env=(HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir/config"
+    XDG_STATE_HOME="$dir/state" PIPEWIRE_RUNTIME_DIR="$dir")
+  spawn pipewire env "${env[@]}" pipewire
+  await 20 "PipeWire" test -S "$dir/pipewire-0"
+  spawn wireplumber env "${env[@]}" wireplumber
+  spawn pipewire-pulse env "${env[@]}" pipewire-pulse
+  await 20 "PipeWire's Pulse server" test -S "$dir/pulse/native"
+  export PULSE_SERVER="unix:$dir/pulse/native"
+  # wireplumber, once it runs the session, offers a sink of its own where there is no device.
+  await 20 "wireplumber" sink_named auto_null
+  pactl load-module module-null-sink sink_name=e2e >/dev/null
+  await 10 "the null sink" sink_named e2e
+  pactl set-default-sink e2e
+}
+
+sink_named() { pactl list short sinks 2>/dev/null | cut -f 2 | grep -q -x "$1"; }
+
+# start_sound_server: a sound server of its own with the null sink e2e, as $server names it
+# (pulseaudio, the default, or pipewire); sets PULSE_SERVER.
+start_sound_server() {
+  "start_${server:-pulseaudio}"
+  # A client that stays connected keeps the daemon from stalling at the start of playback; at
+  # 44.1 kHz, so the sink stays at the rate of what the player sends.
+  spawn keepalive pacat --raw --format=s16le --rate=44100 --channels=2 /dev/zero
 }
 
 # The recording of the null sink's monitor, capture.out, as it grows.

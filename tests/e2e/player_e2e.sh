@@ -1,33 +1,39 @@
 #!/usr/bin/env bash
 # The real player end to end, driven as a user drives it.
 #
-#   tests/e2e/player_e2e.sh PLAYER FAKE_LOGIND BUS_CONFIG
+#   tests/e2e/player_e2e.sh PLAYER FAKE_LOGIND BUS_CONFIG [pulseaudio|pipewire]
 #
-# Starts Xvfb on a free display, a PulseAudio daemon of its own with a null sink, and a private
-# bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a folder of
-# three tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz. Then, with xdotool's
-# mouse and keyboard events, it opens that folder in the folder list, makes the set size 2 and
-# arms sleep after the set; the set is started by pressing play-pause once over the private bus,
-# which also stands in for the session bus, as a media key does (playerctl, MPRIS 2); playerctl
-# then reads the status and the track's title. Checked from outside: the null sink's
-# monitor hears 440 Hz then 660 Hz and never 880 Hz; logind receives Suspend(false) once,
-# after the second tone; the idle inhibitor taken at the start is released; the window collapses
-# and shows the counter, the Stop picture and the pause face while playing, and is back at rest
-# after the set; the player still runs. Every process started here is ended by its id.
+# Starts Xvfb on a free display, a sound server of its own with a null sink (a PulseAudio
+# daemon, or PipeWire with wireplumber and its Pulse server, as Debian 12 desktops run it), and
+# a private bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a
+# folder of three tones of 3 s: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz; under
+# PipeWire 2-mid.mp3 holds an AAC stream, as a download renamed to .mp3 does. Then, with
+# xdotool's mouse and keyboard events, it opens that folder in the folder list, makes the set
+# size 2 and arms sleep after the set; the set is started by pressing play-pause once over the
+# private bus, which also stands in for the session bus, as a media key does (playerctl, MPRIS
+# 2); once the first tone sounds it is paused the same way (playerctl then reads the status and
+# the track's title) for a few seconds, and played on. Checked from outside: the null sink's
+# monitor hears 440 Hz then 660 Hz and never 880 Hz, nothing while paused, and each tone as long
+# as its file; logind receives Suspend(false) once, after the second tone; the idle inhibitor
+# taken at the start is released; the window collapses and shows the counter, the Stop picture
+# and the play face while paused, the pause face while playing, and is back at rest after the
+# set; the player still runs. Every process started here is ended by its id.
 #
 # E2E_KEEP=1 keeps the work folder (tones, recording, screen grabs, logs) afterwards;
 # E2E_SCREENSHOT=FILE.png saves the screen as it was at a failure.
 #
-# Needs xvfb, xdotool, pulseaudio, pulseaudio-utils, dbus-daemon, playerctl, ffmpeg, sox, python3.
+# Needs xvfb, xdotool, pulseaudio, pulseaudio-utils, dbus-daemon, playerctl, ffmpeg, sox, python3;
+# for the PipeWire variant pipewire, pipewire-pulse and wireplumber.
 set -euo pipefail
 
-if [[ $# -ne 3 ]]; then
-  echo "usage: $0 PLAYER FAKE_LOGIND BUS_CONFIG" >&2
+if [[ $# -lt 3 || $# -gt 4 || ! ${4:-pulseaudio} =~ ^(pulseaudio|pipewire)$ ]]; then
+  echo "usage: $0 PLAYER FAKE_LOGIND BUS_CONFIG [pulseaudio|pipewire]" >&2
   exit 2
 fi
 player=$1
 fake_logind=$2
 bus_config=$3
+server=${4:-pulseaudio}
 checks=$(cd "$(dirname "$0")" && pwd)/e2e_check.py
 rate=16000 # of the recording: mono s16le
 
@@ -42,7 +48,8 @@ show_logs() {
   local log
   [[ -z "$unfit" ]] || echo "the window unlike its state in:$unfit"
   # The sound server's warnings (run as root, no cookie, no session bus) are always there.
-  for log in player.err logind.log pulse.err xvfb.err; do
+  for log in player.err logind.log pulse.err pipewire.err wireplumber.err pipewire-pulse.err \
+    xvfb.err; do
     [[ -s "$work/$log" ]] && { echo "--- $log"; grep -v '^W: ' "$work/$log" | tail -n 20; }
   done
 }
@@ -133,24 +140,29 @@ grab_rest() {
   done
 }
 
-# window_shows rest|running: every region as at rest, or every region unlike its rest. The
-# regions that do not fit are left in $unfit.
+# window_shows rest|running|paused: every region as at rest, every region unlike its rest, or
+# a running set with the play face (the face as at rest, the rest unlike it). The regions that
+# do not fit are left in $unfit.
 unfit=
 window_shows() {
-  local region name
+  local region name as_rest
   unfit=
   for region in "${regions[@]}"; do
     name=${region%% *}
+    as_rest=false
+    [[ $1 == rest || ($1 == paused && $name == face) ]] && as_rest=true
     # shellcheck disable=SC2086 # a region's name and rectangle
     grab "$name.now" ${region#* }
     if python3 "$checks" same "$work/$name.rest.rgb" "$work/$name.now.rgb"; then
-      [[ $1 == rest ]] || unfit+=" $name"
+      $as_rest || unfit+=" $name"
     else
-      [[ $1 == running ]] || unfit+=" $name"
+      $as_rest && unfit+=" $name"
     fi
   done
   [[ -z "$unfit" ]]
 }
+
+sounding() { python3 "$checks" sounding "$work/capture.out" "$rate"; }
 
 say "work folder $work"
 make_tones
@@ -187,15 +199,25 @@ say "recording; starting the set"
 media_controls() { [[ $(mpris status 2>/dev/null) == Stopped ]]; }
 await 10 "the media controls on the bus" media_controls
 mpris play-pause
-await 10 "the window to show a running set" window_shows running
-status=$(mpris status)
+# The first track is paused once it sounds, from the desktop's controls as from a media key;
+# the paused window stands still to be looked at.
+await 10 "the first tone to sound" sounding
+mpris pause
+mpris_is() { [[ $(mpris status 2>/dev/null) == "$1" ]]; }
+await 5 "the desktop to see the pause" mpris_is Paused
+pause_mark=$(capture_size)
 title=$(mpris metadata xesam:title)
-[[ $status == Playing ]] || fail "the desktop sees the status $status"
-[[ $title == 1-low.wav || $title == 2-mid.mp3 ]] || fail "the desktop sees the track $title"
-say "the desktop sees $status $title"
+[[ $title == 1-low.wav ]] || fail "the desktop sees the track $title"
+await 10 "the window to show a paused set" window_shows paused
 height=$(window_geometry HEIGHT)
 ((height <= 320)) || fail "the window did not collapse (height $height)"
-say "set running, window collapsed to $height"
+say "the desktop sees $title paused, the window collapsed to $height"
+sleep 1
+resume_mark=$(capture_size)
+mpris play
+await 5 "the desktop to see the set play on" mpris_is Playing
+await 10 "the window to show a running set" window_shows running
+say "the set plays on"
 
 suspend_count() { (($(grep_log $'Suspend\tfalse') > 0)); }
 await 30 "logind to receive Suspend" suspend_count
@@ -213,6 +235,8 @@ running "$player_pid" || fail "the player is no longer running"
 echo "--- logind calls"
 cat "$work/logind.log"
 python3 "$checks" tones "$work/capture.out" "$rate" "$mark" || fail "wrong sound"
+python3 "$checks" silent "$work/capture.out" "$rate" "$pause_mark" "$resume_mark" ||
+  fail "sound while paused"
 [[ $(grep_log $'Suspend\tfalse') -eq 1 ]] || fail "Suspend(false) not received exactly once"
 [[ $(grep -c -e $'^Inhibit\t' "$work/logind.log") -eq 1 ]] || fail "not one Inhibit"
 [[ $(grep_log $'InhibitReleased\t1') -eq 1 ]] || fail "the inhibitor not released once"

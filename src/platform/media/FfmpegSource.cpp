@@ -12,6 +12,7 @@ extern "C" {
 
 #include "AudioFileErrors.h"
 #include "Mp3Index.h"
+#include "UnsupportedCoding.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ FfmpegSource::FfmpegSource(const QString& absolutePath, const QString& displayNa
   channels_ = std::min(stream_->Codec()->ch_layout.nb_channels, 2);
   MeasureLength();
   Seek(0);
-  if (frames_ <= 0 || !NextBlock()) throw NotAudioError(displayName);
+  // No sound found: a stream FFmpeg opened by a header it could read (a LAME Info frame before
+  // frames in free format), whose frames it cannot decode.
+  if (frames_ <= 0 || !NextBlock()) throw UnplayableError(absolutePath, displayName);
 }
 
 void FfmpegSource::Free::operator()(AVPacket* packet) const {

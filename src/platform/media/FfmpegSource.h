@@ -17,12 +17,14 @@ extern "C" {
 struct SwrContext;
 
 // The sound of an mp3, wav, wma, au or aiff file, decoded by FFmpeg to 16-bit samples at the
-// file's rate, mono or stereo. Every decoded frame is placed on the file's time line by sample
-// count. What holds:
-// - mp3 and the compressed kinds but WMA (ADPCM, GSM, G.72x in WAV, AIFF-C or au): placed by
-//   an index of packets counted from the start (Mp3Index, PacketIndex), never by header fields
-//   or the timestamps a demuxer derives from them, so a seek lands on the sample asked for and
-//   the end falls exactly on FrameCount, the decoder's own count.
+// file's rate, mono or stereo; also of a raw AAC, FLAC or Ogg stream under such a name. Every
+// decoded frame is placed on the file's time line by sample count. What holds:
+// - mp3 and the compressed kinds but WMA (ADPCM, GSM, G.72x in WAV, AIFF-C or au; raw AAC,
+//   FLAC): placed by an index of packets counted from the start (Mp3Index, PacketIndex), never
+//   by header fields or the timestamps a demuxer derives from them, so a seek lands on the
+//   sample asked for and the end falls exactly on FrameCount, the decoder's own count.
+// - Ogg: its packets share their page's place in the file, so no index finds them; they are
+//   placed by their timestamps, which Ogg counts in samples, and are as exact.
 // - PCM: placed by the header's exact arithmetic, less what a cut-off file lacks; as exact.
 // - WMA: ASF stamps packets in whole milliseconds and gives no durations. A run from the start
 //   is sample-exact (frames follow on by count), but the length, found from the stamps near the

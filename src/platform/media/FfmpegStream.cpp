@@ -13,21 +13,10 @@ extern "C" {
 
 namespace {
 
-// The demuxers of the kinds the player lists. Anything else (a playlist, a video, a text
-// that some demuxer would take) is not opened at all.
-constexpr const char* kFormats = "mp3,wav,asf,au,aiff";
-
-// Enough of a file's start to find its header chunks and first frames.
-constexpr qint64 kHeadBytes = 64 * 1024;
-
-// The refusal of a file that FFmpeg cannot play: what coding it holds when its container is
-// one the player knows, else that it is not audio.
-EMCIDeviceError Refusal(const QString& absolutePath, const QString& displayName) {
-  QFile file(absolutePath);
-  const QString coding =
-      file.open(QIODevice::ReadOnly) ? UnsupportedCoding(file.read(kHeadBytes)) : QString();
-  return coding.isEmpty() ? NotAudioError(displayName) : CannotDecodeError(displayName, coding);
-}
+// The demuxers of the kinds the player lists, and of the audio-only streams that are often
+// found renamed to one of them (a download saved as .mp3): raw AAC (ADTS), FLAC and Ogg.
+// Anything else (a playlist, a video, a text that some demuxer would take) is not opened.
+constexpr const char* kFormats = "mp3,wav,asf,au,aiff,aac,flac,ogg";
 
 }  // namespace
 
@@ -54,11 +43,11 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
     // The file exists and is readable: only a failing disk or memory is not the content's fault.
     if (opened == AVERROR(EIO) || opened == AVERROR(ENOMEM) || opened == AVERROR(EACCES))
       throw CannotOpenError(displayName, FfmpegErrorText(opened));
-    throw Refusal(absolutePath, displayName);
+    throw UnplayableError(absolutePath, displayName);
   }
   if (avformat_find_stream_info(format_, nullptr) < 0) {
     avformat_close_input(&format_);
-    throw Refusal(absolutePath, displayName);
+    throw UnplayableError(absolutePath, displayName);
   }
   const AVCodec* decoder = nullptr;
   index_ = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
@@ -73,21 +62,30 @@ FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayNa
   if (!decoder || !parameters || parameters->sample_rate <= 0 ||
       parameters->ch_layout.nb_channels <= 0) {
     avformat_close_input(&format_);
-    throw NotAudioError(displayName);
+    throw UnplayableError(absolutePath, displayName);
   }
   for (unsigned i = 0; i < format_->nb_streams; ++i)
     if (static_cast<int>(i) != index_) format_->streams[i]->discard = AVDISCARD_ALL;
   const QByteArray demuxer(format_->iformat->name);
   mp3_ = parameters->codec_id == AV_CODEC_ID_MP3 && demuxer == "mp3";
   wma_ = demuxer == "asf";
-  codec_ = avcodec_alloc_context3(decoder);
-  if (mp3_) codec_->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
-  if (avcodec_parameters_to_context(codec_, parameters) < 0 ||
-      avcodec_open2(codec_, decoder, nullptr) < 0) {
-    avcodec_free_context(&codec_);
+  codec_ = NewDecoder();
+  if (!codec_) {
     avformat_close_input(&format_);
     throw CannotDecodeError(displayName, QString::fromUtf8(decoder->name));
   }
+}
+
+AVCodecContext* FfmpegStream::NewDecoder() const {
+  const AVCodecParameters* parameters = Stream()->codecpar;
+  const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
+  AVCodecContext* codec = avcodec_alloc_context3(decoder);
+  if (!codec) return nullptr;
+  if (mp3_) codec->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;
+  if (avcodec_parameters_to_context(codec, parameters) < 0 ||
+      avcodec_open2(codec, decoder, nullptr) < 0)
+    avcodec_free_context(&codec);
+  return codec;
 }
 
 FfmpegStream::~FfmpegStream() {
@@ -112,6 +110,15 @@ bool FfmpegStream::ReadPacket(AVPacket* packet) {
   return false;
 }
 
+// FFmpeg's flush leaves part of some decoders' state as it was (AAC keeps the last window shape
+// and the generator of its noise substitution), so the decoder is made anew: it then decodes a
+// run from the start exactly as FFmpeg's own first decode does.
 void FfmpegStream::Flush() {
-  avcodec_flush_buffers(codec_);
+  AVCodecContext* fresh = NewDecoder();
+  if (!fresh) {
+    avcodec_flush_buffers(codec_);
+    return;
+  }
+  avcodec_free_context(&codec_);
+  codec_ = fresh;
 }

@@ -10,8 +10,9 @@ struct AVPacket;
 struct AVStream;
 
 // One audio stream of a file opened with FFmpeg, with its decoder. Only the kinds of file the
-// player lists are accepted (mp3, wav, asf for wma, au, aiff); the path is always taken as a
-// plain file name, never as a protocol or an option.
+// player lists are accepted (mp3, wav, asf for wma, au, aiff), and the audio-only streams that
+// often hide behind their names (raw AAC, FLAC, Ogg); the path is always taken as a plain file
+// name, never as a protocol or an option.
 class FfmpegStream {
  public:
   // Opens the file at absolutePath. Raises EMCIDeviceError, naming the file by displayName,
@@ -37,10 +38,13 @@ class FfmpegStream {
   // error. The caller unreferences the packet.
   bool ReadPacket(AVPacket* packet);
 
-  // Empties the decoder, as after every jump in the input.
+  // Empties the decoder, as after every jump in the input. Codec() may change.
   void Flush();
 
  private:
+  // A decoder for the stream, opened; nullptr when it cannot be.
+  AVCodecContext* NewDecoder() const;
+
   QString path_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;

@@ -22,7 +22,9 @@ PacketIndex PacketIndex::Scan(FfmpegStream& stream) {
     if (samples <= 0 || packet->pos < 0) {
       uncounted = true;
     } else {
-      index.complete_ = index.complete_ && !uncounted;
+      // Packets that share a place (Ogg gives each packet its page's) cannot be found by it.
+      const bool placed = index.Count() == 0 || packet->pos > index.Offset(index.Count() - 1);
+      index.complete_ = index.complete_ && !uncounted && placed;
       index.Add(packet->pos, samples);
     }
     av_packet_unref(packet);

@@ -14,13 +14,14 @@ class PacketIndex {
  public:
   // Reads every packet of stream from its start by the demuxer, adding up their durations.
   // Returns an index with Complete() false when a packet before the last ones has no known
-  // duration. Leaves the stream at its end.
+  // duration, or when packets do not each start at a place of their own in the file. Leaves
+  // the stream at its end.
   static PacketIndex Scan(FfmpegStream& stream);
 
   // Appends a packet at offset in the file that decodes to samples samples.
   void Add(int64_t offset, int64_t samples);
 
-  // Whether every packet but trailing ones without a duration is counted.
+  // Whether every packet but trailing ones without a duration is counted, each at its own place.
   bool Complete() const { return complete_; }
   // The samples of all counted packets.
   int64_t Total() const { return total_; }

@@ -5,11 +5,16 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <QFile>
 #include <cstdlib>
 
+#include "AudioFileErrors.h"
 #include "Mp3Header.h"
 
 namespace {
+
+// Enough of a file's start to find its header chunks and first frames.
+constexpr qint64 kHeadBytes = 64 * 1024;
 
 uint32_t BigEndian(const QByteArray& bytes, qsizetype at, int size) {
   uint32_t value = 0;
@@ -80,6 +85,16 @@ qsizetype NextSame(const QByteArray& head, qsizetype at, uint32_t word) {
   return -1;
 }
 
+// The Xing or Info frame that an encoder writes first: its header names a bit rate whatever
+// the frames after it are, and it holds no sound.
+bool IsXingFrame(const QByteArray& head, qsizetype at, const Mp3Header& header) {
+  if (header.layer != 3) return false;
+  const int sideInfo =
+      header.lsf ? (header.channels == 1 ? 9 : 17) : (header.channels == 1 ? 17 : 32);
+  const QByteArray tag = head.mid(at + 4 + sideInfo, 4);
+  return tag == "Xing" || tag == "Info";
+}
+
 // Free format gives no frame length: a stream shows in frames of one length (give or take the
 // padding byte), which noise does not.
 QString Mp3Coding(const QByteArray& head) {
@@ -87,6 +102,10 @@ QString Mp3Coding(const QByteArray& head) {
     const uint32_t word = BigEndian(head, at, 4);
     const std::optional<Mp3Header> header = ParseMp3Header(word);
     if (!header) continue;
+    if (header->kilobits != 0 && IsXingFrame(head, at, *header)) {
+      at += header->FrameBytes() - 1;
+      continue;
+    }
     if (header->kilobits != 0) return {};
     const qsizetype second = NextSame(head, at + 4, word);
     const qsizetype third = second < 0 ? -1 : NextSame(head, second + 4, word);
@@ -122,4 +141,11 @@ QString UnsupportedCoding(const AVFormatContext& format, const AVCodecParameters
     return PcmBits(parameters.bits_per_coded_sample);
   const QString hex = QString::number(tag, 16).toUpper().rightJustified(4, QLatin1Char('0'));
   return QString::fromLatin1(demuxer).toUpper() + QStringLiteral(" 0x") + hex;
+}
+
+EMCIDeviceError UnplayableError(const QString& absolutePath, const QString& displayName) {
+  QFile file(absolutePath);
+  const QString coding =
+      file.open(QIODevice::ReadOnly) ? UnsupportedCoding(file.read(kHeadBytes)) : QString();
+  return coding.isEmpty() ? NotAudioError(displayName) : CannotDecodeError(displayName, coding);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "rtl/Exceptions.h"
+
 struct AVCodecParameters;
 struct AVFormatContext;
 
@@ -17,3 +19,8 @@ QString UnsupportedCoding(const QByteArray& head);
 
 // From an audio stream that FFmpeg found in format but has no decoder for.
 QString UnsupportedCoding(const AVFormatContext& format, const AVCodecParameters& parameters);
+
+// The refusal of the file at absolutePath, which FFmpeg cannot play: the coding it holds when
+// its container is one the player knows (UnsupportedCoding of its first bytes), else that it is
+// not audio. displayName names the file for the user.
+EMCIDeviceError UnplayableError(const QString& absolutePath, const QString& displayName);

@@ -26,9 +26,11 @@ void PrintTo(const KindCase& c, std::ostream* os) {
   *os << c.file;
 }
 
-const KindCase kKinds[] = {{"tone.wav", 440},    {"tone.mp3", 880},  {"tone.wma", 330},
-                           {"tone.au", 261.63},  {"tone.aiff", 392}, {"tone.mid", 587.33},
-                           {"tone.midi", 659.26}};
+// hertz 0: a rising tone, of no one pitch (streams of other codings named as a listed kind).
+const KindCase kKinds[] = {{"tone.wav", 440},      {"tone.mp3", 880},    {"tone.wma", 330},
+                           {"tone.au", 261.63},    {"tone.aiff", 392},   {"tone.mid", 587.33},
+                           {"tone.midi", 659.26},  {"chirp-aac.mp3", 0}, {"chirp-flac.wav", 0},
+                           {"chirp-vorbis.wma", 0}};
 
 class DeviceTest : public testing::Test {
  protected:
@@ -77,7 +79,9 @@ TEST_P(PlayToTheEnd, StopsWithPositionEqualToLength) {
   ASSERT_GE(played.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(played[i], expected[i]) << i;
   const std::vector<float> file(played.begin(), played.begin() + expected.size());
-  EXPECT_NEAR(Pitch(file, rate), GetParam().hertz, GetParam().hertz * 0.02);
+  if (GetParam().hertz > 0) {
+    EXPECT_NEAR(Pitch(file, rate), GetParam().hertz, GetParam().hertz * 0.02);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PlayToTheEnd, testing::ValuesIn(kKinds));

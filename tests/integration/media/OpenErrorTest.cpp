@@ -57,6 +57,15 @@ QByteArray Wav(uint16_t tag, uint16_t bits) {
   return file + body;
 }
 
+// The Info frame of free-format-info.mp3 (64 kbit/s at 48 kHz: 192 bytes) before its
+// free-format frames, repeated.
+QByteArray FreeFormatBehindInfo(int repeats) {
+  QFile file(Fixture("free-format-info.mp3"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  return bytes.left(192) + bytes.mid(192).repeated(repeats);
+}
+
 const BadFile kBadFiles[] = {
     {"missing.mp3", "missing", [](const QString&) {}, "Soubor „%1“ nebyl nalezen"},
     {"folder.mp3", "folder", [](const QString& p) { QDir().mkdir(p); },
@@ -90,6 +99,16 @@ const BadFile kBadFiles[] = {
     // Known containers whose coding this build cannot decode say what they hold.
     {"free-format.mp3", "free-format mp3",
      [](const QString& p) { QFile::copy(Fixture("free-format.mp3"), p); },
+     "Soubor „%1“ obsahuje zvuk ve formátu MP3 ve volném formátu (free format), který nelze "
+     "přehrát"},
+    // FFmpeg reads the Info frame's header and finds no frame after it: it refuses a short
+    // file, and opens one longer than the 64 KiB it searches, whose frames none decode.
+    {"free-format-info.mp3", "free-format mp3 behind a LAME Info frame",
+     [](const QString& p) { QFile::copy(Fixture("free-format-info.mp3"), p); },
+     "Soubor „%1“ obsahuje zvuk ve formátu MP3 ve volném formátu (free format), který nelze "
+     "přehrát"},
+    {"free-format-info-long.mp3", "long free-format mp3 behind a LAME Info frame",
+     [](const QString& p) { Write(p, FreeFormatBehindInfo(9)); },
      "Soubor „%1“ obsahuje zvuk ve formátu MP3 ve volném formátu (free format), který nelze "
      "přehrát"},
     {"dwvw.aiff", "DWVW AIFF-C", [](const QString& p) { QFile::copy(Fixture("dwvw.aiff"), p); },

@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"cut-ima.wav", 0}, LengthCase{"cut-ms.wav", 0}, LengthCase{"cut-gsm.wav", 0},
         LengthCase{"cut-ima.aiff", 0}, LengthCase{"cut-gsm.aiff", 0},
         // ADPCM whose byte rate field is far off.
-        LengthCase{"byterate-ima.wav", 0}, LengthCase{"byterate-ms.wav", 0}));
+        LengthCase{"byterate-ima.wav", 0}, LengthCase{"byterate-ms.wav", 0},
+        // Other codings under the name of a listed kind.
+        LengthCase{"chirp-aac.mp3", 0}, LengthCase{"chirp-flac.wav", 0},
+        LengthCase{"chirp-vorbis.wma", 0}));
 
 // A file cut off in the middle opens, and its length is what it still holds, whatever its
 // header promises.
@@ -75,7 +78,8 @@ TEST(CutOffFile, LengthIsWhatItHolds) {
 // The sample-for-sample sound of a run from the start is FFmpeg's own decode.
 TEST(FfmpegSound, ReadGivesTheDecodedSamples) {
   for (const char* file : {"chirp.mp3", "vbr-noxing.mp3", "chirp.wav", "chirp.wma", "chirp.au",
-                           "chirp.aiff", "byterate-ima.wav", "byterate-ms.wav", "cut-gsm.aiff"}) {
+                           "chirp.aiff", "byterate-ima.wav", "byterate-ms.wav", "cut-gsm.aiff",
+                           "chirp-aac.mp3", "chirp-flac.wav", "chirp-vorbis.wma"}) {
     SCOPED_TRACE(file);
     const Decoded reference = DecodeWithFfmpeg(Fixture(file));
     const auto source = OpenAudioFile(Fixture(file));
@@ -179,7 +183,8 @@ TEST_P(FfmpegSeek, LandsWithinTenMilliseconds) {
 INSTANTIATE_TEST_SUITE_P(Kinds, FfmpegSeek,
                          testing::Values("chirp.mp3", "vbr-noxing.mp3", "chirp.wav", "chirp.wma",
                                          "chirp.au", "chirp.aiff", "byterate-ima.wav",
-                                         "byterate-ms.wav", "cut-ima.aiff", "cut-gsm.wav"));
+                                         "byterate-ms.wav", "cut-ima.aiff", "cut-gsm.wav",
+                                         "chirp-aac.mp3", "chirp-flac.wav", "chirp-vorbis.wma"));
 
 // After a seek an mp3 decodes bit for bit as in a run from the start, thanks to the pre-roll.
 TEST(Mp3Seek, DecodesAsFromTheStart) {
@@ -191,6 +196,52 @@ TEST(Mp3Seek, DecodesAsFromTheStart) {
     for (std::size_t i = 0; i < part.size(); ++i) ASSERT_EQ(part[i], whole[frame + i]) << frame;
   }
 }
+
+struct RenamedCase {
+  const char* file;
+  float tolerance;  // of a sample after a seek, against the run from the start
+};
+
+void PrintTo(const RenamedCase& c, std::ostream* os) {
+  *os << c.file;
+}
+
+class RenamedStream : public testing::TestWithParam<RenamedCase> {};
+
+// A stream of another coding that FFmpeg decodes, saved under the name of a listed kind (AAC as
+// .mp3, FLAC as .wav, Ogg Vorbis as .wma), is placed as exactly as the listed kinds: after a
+// seek, anywhere in the file and in any order, it lines up with the run from the start to the
+// sample and decodes as it did, and its last frames end at its length.
+TEST_P(RenamedStream, SeeksLandOnTheSample) {
+  const auto source = OpenAudioFile(Fixture(GetParam().file));
+  const std::vector<float> whole = ReadMono(*source);
+  ASSERT_EQ(static_cast<int64_t>(whole.size()), source->FrameCount());
+  const int64_t frames = source->FrameCount();
+  for (const int64_t frame : {frames * 2 / 3, int64_t{1}, frames / 10, frames - 1000, int64_t{0},
+                              frames / 2 + 7, frames - 1}) {
+    SCOPED_TRACE(frame);
+    source->Seek(frame);
+    const std::vector<float> part = ReadMono(*source, 2048);
+    ASSERT_EQ(static_cast<int64_t>(part.size()), std::min<int64_t>(2048, frames - frame));
+    if (part.size() >= 256) {
+      EXPECT_EQ(BestLag(whole, frame, part, 64), 0);
+    }
+    float worst = 0;
+    for (std::size_t i = 0; i < part.size(); ++i)
+      worst = std::max(worst, std::fabs(part[i] - whole[frame + i]));
+    EXPECT_LE(worst, GetParam().tolerance);
+  }
+  source->Seek(frames);
+  int16_t buffer[64];
+  EXPECT_EQ(source->Read(buffer, 16), 0);
+}
+
+// AAC fills some bands with noise drawn from a generator that runs on from the start of the
+// decode (noise substitution): after a seek those bands hold other noise of the same loudness.
+INSTANTIATE_TEST_SUITE_P(Codings, RenamedStream,
+                         testing::Values(RenamedCase{"chirp-aac.mp3", 0.01f},
+                                         RenamedCase{"chirp-flac.wav", 0},
+                                         RenamedCase{"chirp-vorbis.wma", 0}));
 
 // notes.mid sounds a short note every 250 ms from 250 ms on; after a seek the first sound is
 // the next note, so its place tells where the seek landed. A note held across the seek point
