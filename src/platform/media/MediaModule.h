@@ -5,7 +5,8 @@
 
 #include "MediaDevice.h"
 
-// The decoders and the sound output live in a module (media/libtirvo-media.so beside the program)
+// The decoders and the sound output live in a module (media/libtirvo-media.so, or
+// libtirvo-media.dll on Windows, beside the program)
 // that is loaded at the first Open of any player, so the start maps none of FFmpeg,
 // FluidSynth, SDL2 or PulseAudio and their hundred-odd libraries.
 

@@ -1,5 +1,7 @@
 #include "MidiSource.h"
 
+#include "AudioFile.h"
+
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -116,4 +118,8 @@ int MidiSource::Read(int16_t* out, int frames) {
     position_ += chunk;
   }
   return total;
+}
+
+std::unique_ptr<PcmSource> OpenMidiSource(MidiFile song, const QString& soundFont) {
+  return std::make_unique<MidiSource>(std::move(song), SoundFontPool::Shared().Borrow(soundFont));
 }
