@@ -2,7 +2,8 @@
 # Installs the build and test dependencies that are missing, builds everything and runs every
 # test headless: the unit and integration tests and the end-to-end test, the unit and
 # integration tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows
-# sources through mingw-w64 (the power tests under Wine), and the Debian package checked and
+# sources through mingw-w64 (the power tests under Wine), the whole program built for Windows
+# and tested under Wine when a Windows SDK is at hand, and the Debian package checked and
 # started from a throwaway folder. Nothing is installed into the machine but Debian packages.
 #
 #   scripts/test.sh           everything (what CI runs)
@@ -38,6 +39,14 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
 
 echo "== Windows sources"
 .ci/mingw-check.sh
+
+# Only with a Windows SDK at hand; building one (scripts/windows-sdk.sh) takes an hour.
+echo "== Windows build"
+if sdk=$(scripts/windows-sdk.sh --find 2>build/windows-sdk.log); then
+  .ci/windows-check.sh "$sdk" build/Player
+else
+  echo "Windows stage skipped: $(tail -n 1 build/windows-sdk.log)"
+fi
 
 echo "== Debian package"
 scripts/check-package.sh build

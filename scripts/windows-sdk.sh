@@ -137,6 +137,9 @@ build_qt() {
 
 build() {
   local work prefix toolchain tarball
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    dpkg-dev ninja-build cmake make xz-utils g++-mingw-w64-x86-64 gcc-mingw-w64-x86-64 \
+    qt6-base-dev-tools
   work=$(mktemp -d "${TMPDIR:-/tmp}/tirvo-windows-sdk.XXXXXX")
   prefix=$work/prefix
   toolchain=$work/toolchain.cmake

@@ -4,6 +4,7 @@
   e2e_check.py tones RAW RATE MARK_BYTES   what the sound server's monitor heard
   e2e_check.py same A B                    two screen grabs (raw rgb24) show the same picture
   e2e_check.py drawn A                     a screen grab shows a picture, not one flat colour
+  e2e_check.py silent RAW RATE             a recording (as for tones) heard nothing
 
 tones: RAW is mono s16le at RATE recorded from the null sink's monitor; MARK_BYTES is the size
 the recording had when logind received Suspend. It prints the tones heard, in order, and fails
@@ -132,11 +133,25 @@ def check_drawn(path):
     return len(colours) > 8
 
 
+def check_silent(path, rate):
+    samples = array.array("h")
+    with open(path, "rb") as f:
+        samples.frombytes(f.read())
+    if sys.byteorder != "little":
+        samples.byteswap()
+    _, labels = tones_heard(samples, rate)
+    sounding = sum(1 for label in labels if label != 0) * FRAME_S
+    print(f"recorded {len(samples) / rate:.2f} s, sound in {sounding:.2f} s of it")
+    return len(samples) > 0 and sounding == 0
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == "tones":
         return 0 if check_tones(argv[2], int(argv[3]), int(argv[4])) else 1
     if len(argv) == 4 and argv[1] == "same":
         return 0 if check_same(argv[2], argv[3]) else 1
+    if len(argv) == 4 and argv[1] == "silent":
+        return 0 if check_silent(argv[2], int(argv[3])) else 1
     if len(argv) == 3 and argv[1] == "drawn":
         return 0 if check_drawn(argv[2]) else 1
     print(__doc__, file=sys.stderr)

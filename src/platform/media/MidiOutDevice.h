@@ -62,7 +62,7 @@ class MidiOutDevice : public MediaDevice {
   mutable std::size_t next_ = 0;
   Clock::time_point runStart_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  mutable std::condition_variable wake_;
   // Both under mutex_: the player is asked to end; the player has sent the whole song.
   mutable bool halting_ = false;
   mutable bool ended_ = false;

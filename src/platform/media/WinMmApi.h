@@ -10,7 +10,8 @@ namespace win32 {
 using MmResult = std::uint32_t;
 using MidiOut = void*;
 
-// MIDIHDR.
+// MIDIHDR, packed to the byte as mmsystem.h packs it.
+#pragma pack(push, 1)
 struct MidiHeader {
   char* lpData;
   std::uint32_t dwBufferLength;
@@ -22,6 +23,7 @@ struct MidiHeader {
   std::uint32_t dwOffset;
   std::uintptr_t dwReserved[8];
 };
+#pragma pack(pop)
 
 constexpr std::uint32_t kMidiMapper = 0xFFFFFFFF;
 constexpr std::uint32_t kCallbackNull = 0;
