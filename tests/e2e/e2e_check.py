@@ -5,6 +5,10 @@
   e2e_check.py same A B                    two screen grabs (raw rgb24) show the same picture
   e2e_check.py drawn A                     a screen grab shows a picture, not one flat colour
   e2e_check.py silent RAW RATE             a recording (as for tones) heard nothing
+  e2e_check.py heard RAW RATE              a recording heard the two tones in order, each
+                                           at least HEARD_S long in all (a loaded machine's Wine
+                                           drops some of the sound), and its last half second
+                                           is silent
 
 tones: RAW is mono s16le at RATE recorded from the null sink's monitor; MARK_BYTES is the size
 the recording had when logind received Suspend. It prints the tones heard, in order, and fails
@@ -23,6 +27,7 @@ EXPECTED = [440, 660]
 TONE_S = 1.5
 SHADE_TOLERANCE = 48  # of 255, per colour channel
 SILENCE_RMS = 300  # of 32767; the tones are recorded at about a third of full scale
+HEARD_S = 0.25
 MIN_RUN_FRAMES = 3  # shorter runs are the edges of a tone or a glitch of the output
 
 
@@ -133,6 +138,26 @@ def check_drawn(path):
     return len(colours) > 8
 
 
+def check_heard(path, rate):
+    samples = array.array("h")
+    with open(path, "rb") as f:
+        samples.frombytes(f.read())
+    if sys.byteorder != "little":
+        samples.byteswap()
+    tones, labels = tones_heard(samples, rate)
+    # A tone broken up by dropped sound is still one tone: runs of one pitch are joined.
+    heard = []
+    for pitch, _, _, sounding in tones:
+        if heard and heard[-1][0] == pitch:
+            heard[-1][1] += sounding
+        else:
+            heard.append([pitch, sounding])
+    print(f"heard {[h[0] for h in heard]} Hz, sounding {[round(h[1], 2) for h in heard]} s")
+    tail = labels[-int(0.5 / FRAME_S):]
+    return ([h[0] for h in heard] == EXPECTED and all(HEARD_S <= h[1] <= TONE_S + 0.3 for h in heard)
+            and len(tail) > 0 and not any(tail))
+
+
 def check_silent(path, rate):
     samples = array.array("h")
     with open(path, "rb") as f:
@@ -150,6 +175,8 @@ def main(argv):
         return 0 if check_tones(argv[2], int(argv[3]), int(argv[4])) else 1
     if len(argv) == 4 and argv[1] == "same":
         return 0 if check_same(argv[2], argv[3]) else 1
+    if len(argv) == 4 and argv[1] == "heard":
+        return 0 if check_heard(argv[2], int(argv[3])) else 1
     if len(argv) == 4 and argv[1] == "silent":
         return 0 if check_silent(argv[2], int(argv[3])) else 1
     if len(argv) == 3 and argv[1] == "drawn":

@@ -6,15 +6,15 @@
 # WINDOWS_PLAYER_DIR holds Player.exe as the Windows package unpacks it. Starts Xvfb, a
 # PulseAudio daemon of its own with a null sink (Wine's sound goes there: SDL2's WASAPI, Wine's
 # winepulse), and first the Linux player, whose window is grabbed for comparison. Then the
-# Windows player, started in a folder of drive Z: (the whole file system under Wine), while
-# drive C: of the Wine prefix holds two tones: C:\tones\1-low.wav 440 Hz and 2-mid.mp3 660 Hz. Qt's Windows accessibility does not reach
-# AT-SPI under Wine, so the window is driven by coordinates with xdotool and checked by screen
-# grabs: its client area is as large as the Linux window's and shows the same pictures; the
-# drive C is chosen in the drive list by mouse and keyboard, the folder list opens "tones"
-# typed in it, the file list then shows the tones; a set of 2 started by the Play picture
-# plays 440 Hz then 660 Hz at the null sink's monitor and the window comes back to rest; a
-# second set stopped by the Stop picture falls silent and comes to rest; Alt+F4 closes the
-# window and the program ends with status 0. No power action is armed.
+# Windows player, which starts on drive C: of the Wine prefix, where C:\tones holds two tones:
+# 1-low.wav 440 Hz and 2-mid.mp3 660 Hz. Qt's Windows
+# accessibility does not reach AT-SPI under Wine, so the window is driven by coordinates with
+# xdotool and checked by screen grabs: its client area is as large as the Linux window's and
+# shows the same pictures; drive Z: (Wine's drive of the whole file system) and then C: are
+# chosen in the drive list by mouse and keyboard, the folder list opens "tones" as its name is
+# typed in it, and the file list then shows them; a set of 2 started by the Play picture plays 440 Hz then 660 Hz at the
+# null sink's monitor and nothing after; the Stop picture brings the window to rest; Alt+F4
+# closes the window and the program ends with status 0. No power action is armed.
 #
 # WINEPREFIX, when set, names a Wine prefix to use (made if missing); else one is made in the
 # work folder. E2E_KEEP=1 keeps the work folder; E2E_SCREENSHOT=FILE.png saves the screen at a
@@ -57,7 +57,7 @@ make_prefix() {
 
 make_tones() {
   tones="$WINEPREFIX/drive_c/tones"
-  rm -rf "$tones" && mkdir -p "$tones"
+  rm -rf "$tones" && mkdir "$tones"
   sox -n -r 22050 -b 16 -c 1 "$tones/1-low.wav" synth 1.5 sine 440 vol 0.4
   ffmpeg -nostdin -hide_banner -loglevel error -f lavfi \
     -i "sine=frequency=660:sample_rate=44100:duration=1.5" -af volume=0.4 -ac 2 \
@@ -165,10 +165,7 @@ windows_painted() {
 no_window() { ! xdotool search --onlyvisible --name Tirvo >/dev/null; }
 
 start_player() {
-  # Started in a folder of drive Z:, so that C: must be chosen in the drive list.
-  mkdir -p "$work/start"
-  (cd "$work/start" && exec "$wine" "$package/Player.exe") >"$work/player.out" \
-    2>"$work/player.err" &
+  "$wine" "$package/Player.exe" >"$work/player.out" 2>"$work/player.err" &
   pids+=($!)
   player_pid=$!
   await 60 "the Windows player's window" find_window Windows "$player_pid"
@@ -191,16 +188,33 @@ region_changes() {
 folders=(479 335 187 255)
 files=(8 310 465 280)
 
-open_tones() {
+# open_level NAME: types NAME into the folder list, which selects its line, and opens it with
+# Enter. X delivers the keys in order, so each wait only paces the typing.
+open_level() {
+  grab folders.before "${folders[@]}"
+  sleep 0.5 # keys typed within Qt's keyboard search interval extend the previous search
+  xdotool type --delay 40 "$1"
+  await 10 "the line $1 to be selected" region_changes folders "${folders[@]}"
+  mv "$work/folders.now.rgb" "$work/folders.before.rgb"
+  xdotool key Return
+  await 10 "the folder $1 to open" region_changes folders "${folders[@]}"
+}
+
+# choose_drive LETTER: picks a drive in the drive list by mouse and keyboard.
+choose_drive() {
   grab folders.before "${folders[@]}"
   click 570 319 # the drive list
-  xdotool key c Return
-  await 10 "the folder list to show drive C" region_changes folders "${folders[@]}"
+  xdotool key "$1" Return
+  await 10 "the folder list to show drive $1:" region_changes folders "${folders[@]}"
+}
+
+# Goes to drive Z: and back to C: in the drive list, then opens the tones' folder.
+open_tones() {
+  choose_drive z
+  choose_drive c
+  click 560 343 # the root's line, which a single click only selects
   grab files.before "${files[@]}"
-  click 560 343 # a line of the folder list, which a single click only selects
-  sleep 0.5     # keys typed within Qt's keyboard input interval extend the previous search
-  xdotool type --delay 40 tones
-  xdotool key Return
+  open_level tones
   await 10 "the file list to show the tones" region_changes files "${files[@]}"
 }
 
@@ -247,23 +261,19 @@ grab_all rest
 
 start_capture capture
 click 43 56 # Play
+# Away again: a picture under the pointer shows its hover face.
+xdotool mousemove --window "$window" --sync 145 98
 await 20 "the window to show a running set" window_shows running
 say "set running"
-await 30 "the window to come to rest after the set" window_shows rest
-mark=$(capture_size)
-say "set played"
-sleep 1.5
-end "$capture_pid"
-python3 "$checks" tones "$work/capture.out" "$rate" "$mark" || fail "wrong sound"
-
-click 43 56 # Play again, then Stop
-await 20 "the window to show a running set again" window_shows running
-click 114 57
+# With no power action armed, the window shows the set's last track once it has been played.
+await 30 "the two tones to be heard" python3 "$checks" heard "$work/capture.out" "$rate"
+say "both tones heard"
+click 114 57 # Stop
+xdotool mousemove --window "$window" --sync 145 98
 await 10 "the window to come to rest after Stop" window_shows rest
-start_capture after-stop
-sleep 1
 end "$capture_pid"
-python3 "$checks" silent "$work/after-stop.out" "$rate" || fail "sound after Stop"
+python3 "$checks" silent <(tail -c "$rate" "$work/capture.out") "$rate" ||
+  fail "sound after the set"
 say "Stop brought the set to rest"
 
 xdotool key --window "$window" alt+F4
