@@ -25,6 +25,11 @@ step() {
   step_started=$SECONDS
 }
 
+# Another SDK's libraries would stay in the cache of pkg-config's findings.
+if [[ -f "$build/CMakeCache.txt" ]] &&
+  ! grep -qx "TIRVO_WINDOWS_SDK:PATH=$sdk" "$build/CMakeCache.txt"; then
+  rm "$build/CMakeCache.txt"
+fi
 cmake -S "$root" -B "$build" --toolchain "$root/cmake/mingw-w64.cmake" \
   -DTIRVO_WINDOWS_SDK="$sdk" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIRVO_TESTS=ON \
   -DTIRVO_BENCH=OFF -DTIRVO_WERROR=ON "${launchers[@]}"

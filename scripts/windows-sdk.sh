@@ -12,7 +12,8 @@
 #
 # A tarball is taken, in this order, from the cache folder or ../shared/windows-sdk/ beside the
 # project: this script's own (tirvo-windows-sdk-HASH.tar.xz), else the team's prebuilt copy
-# (mingw-deps-prefix-stripped.tar.xz, checked against its SHA256SUMS).
+# (mingw-deps-prefix-stripped.tar.xz, checked against its SHA256SUMS). TIRVO_WINDOWS_SDK_CACHE
+# and TIRVO_WINDOWS_SDK_SHARED name other folders for the two.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -7,14 +7,14 @@
 # PulseAudio daemon of its own with a null sink (Wine's sound goes there: SDL2's WASAPI, Wine's
 # winepulse), and first the Linux player, whose window is grabbed for comparison. Then the
 # Windows player, which starts on drive C: of the Wine prefix, where C:\tones holds two tones:
-# 1-low.wav 440 Hz and 2-mid.mp3 660 Hz. Qt's Windows
-# accessibility does not reach AT-SPI under Wine, so the window is driven by coordinates with
-# xdotool and checked by screen grabs: its client area is as large as the Linux window's and
-# shows the same pictures; drive Z: (Wine's drive of the whole file system) and then C: are
-# chosen in the drive list by mouse and keyboard, the folder list opens "tones" as its name is
-# typed in it, and the file list then shows them; a set of 2 started by the Play picture plays 440 Hz then 660 Hz at the
-# null sink's monitor and nothing after; the Stop picture brings the window to rest; Alt+F4
-# closes the window and the program ends with status 0. No power action is armed.
+# 1-low.wav 440 Hz and 2-mid.mp3 660 Hz. Qt's Windows accessibility does not reach AT-SPI under
+# Wine, so the window is driven by coordinates with xdotool and checked by screen grabs: its
+# client area is as large as the Linux window's and shows the same pictures; drive Z: (Wine's
+# drive of the whole file system) and then C: are chosen in the drive list by mouse and
+# keyboard, the folder list opens "tones" as its name is typed in it, and the file list then
+# shows them; a set of 2 started by the Play picture plays 440 Hz then 660 Hz at the null
+# sink's monitor and nothing after; the Stop picture brings the window to rest; Alt+F4 closes
+# the window and the program ends with status 0. No power action is armed.
 #
 # WINEPREFIX, when set, names a Wine prefix to use (made if missing); else one is made in the
 # work folder. E2E_KEEP=1 keeps the work folder; E2E_SCREENSHOT=FILE.png saves the screen at a
@@ -40,7 +40,7 @@ unfit=
 show_logs() {
   local log
   [[ -z "$unfit" ]] || echo "the window unlike its state in:$unfit"
-  for log in player.err linux.err wineboot.err pulse.err xvfb.err; do
+  for log in heard.txt player.err linux.err wineboot.err pulse.err xvfb.err; do
     [[ -s "$work/$log" ]] && { echo "--- $log"; grep -v '^W: ' "$work/$log" | tail -n 20; }
   done
 }
@@ -266,7 +266,9 @@ xdotool mousemove --window "$window" --sync 145 98
 await 20 "the window to show a running set" window_shows running
 say "set running"
 # With no power action armed, the window shows the set's last track once it has been played.
-await 30 "the two tones to be heard" python3 "$checks" heard "$work/capture.out" "$rate"
+set_heard() { python3 "$checks" heard "$work/capture.out" "$rate" >"$work/heard.txt"; }
+await 30 "the two tones to be heard" set_heard
+cat "$work/heard.txt"
 say "both tones heard"
 click 114 57 # Stop
 xdotool mousemove --window "$window" --sync 145 98
