@@ -43,7 +43,7 @@ echo "== Windows sources"
 # Only with a Windows SDK at hand; building one (scripts/windows-sdk.sh) takes an hour.
 echo "== Windows build"
 if sdk=$(scripts/windows-sdk.sh --find 2>build/windows-sdk.log); then
-  .ci/windows-check.sh "$sdk" build/Player
+  .ci/windows-check.sh "$sdk" build/src/Player
 else
   echo "Windows stage skipped: $(tail -n 1 build/windows-sdk.log)"
 fi
