@@ -26,7 +26,7 @@ jobs=${TIRVO_SDK_JOBS:-2}
 sources=(qt6-base=6.4.2+dfsg-10 ffmpeg=7:5.1.9-0+deb12u1 libsdl2=2.26.5+dfsg-1)
 hash=$( (cat "$0"; printf '%s\n' "${sources[@]}") | sha256sum | cut -c1-16)
 own_name=tirvo-windows-sdk-$hash.tar.xz
-shared_name=mingw-deps-prefix-stripped.tar.xz
+shared_name="mingw-deps-prefix-stripped.tar.xz"
 
 log() { echo "windows-sdk: $*" >&2; }
 

@@ -278,8 +278,9 @@ python3 "$checks" silent <(tail -c "$rate" "$work/capture.out") "$rate" ||
   fail "sound after the set"
 say "Stop brought the set to rest"
 
-xdotool key --window "$window" alt+F4
-await 20 "the program to end" eval '! running "$player_pid"'
+xdotool key alt+F4 # to the window, which has the focus
+player_ended() { ! running "$player_pid"; }
+await 20 "the program to end" player_ended
 wait "$player_pid" && status=0 || status=$?
 ((status == 0)) || fail "the program ended with status $status"
 "$wineserver" -k 2>/dev/null || true

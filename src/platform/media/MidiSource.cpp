@@ -1,11 +1,11 @@
 #include "MidiSource.h"
 
-#include "AudioFile.h"
-
 #include <fluidsynth.h>
 
 #include <algorithm>
 #include <utility>
+
+#include "AudioFile.h"
 
 namespace {
 
