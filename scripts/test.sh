@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build and test dependencies that are missing, builds everything and runs every
-# test headless: the unit and integration tests and the end-to-end tests (PulseAudio and
-# PipeWire), the unit and integration tests again under AddressSanitizer and
+# test headless: the unit and integration tests and the end-to-end tests (PulseAudio,
+# PipeWire and Wayland), the unit and integration tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a minute of fuzzing the media decoders from the checked-in seeds
 # (scripts/fuzz-media.sh), the Windows sources through mingw-w64 (the power tests under Wine),
-# and the Debian package checked and started from a throwaway folder. Nothing is installed into
-# the machine but Debian packages.
+# the whole program built for Windows and tested under Wine when a Windows SDK is at hand, and
+# the Debian package checked and started from a throwaway folder. Nothing is installed into the
+# machine but Debian packages.
 #
 #   scripts/test.sh           everything (what CI runs)
 #   scripts/test.sh --quick   format, build and the unit tests only (about a minute)
@@ -43,6 +44,14 @@ scripts/fuzz-media.sh 30
 
 echo "== Windows sources"
 .ci/mingw-check.sh
+
+# Only with a Windows SDK at hand; building one (scripts/windows-sdk.sh) takes an hour.
+echo "== Windows build"
+if sdk=$(scripts/windows-sdk.sh --find 2>build/windows-sdk.log); then
+  .ci/windows-check.sh "$sdk" build/src/Player
+else
+  echo "Windows stage skipped: $(tail -n 1 build/windows-sdk.log)"
+fi
 
 echo "== Debian package"
 scripts/check-package.sh build

@@ -7,7 +7,7 @@
 #include "CommandLine.h"
 #include "Unit1.h"
 #include "controls/TitleBar.h"
-#include "desktop/Mpris.h"
+#include "desktop/MediaControls.h"
 #include "media/MediaModule.h"
 #include "power/PowerServices.h"
 #include "rtl/Random.h"
@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
   if (!commandLine.Folder().isEmpty()) form.OpenFolder(commandLine.Folder());
   // The desktop learns of the player once the window is up, so the start does not wait on it.
   QTimer::singleShot(0, &form, [&] {
-    mediaControls = CreateMprisMediaControls();
+    mediaControls = CreateDesktopMediaControls();
     form.PublishMediaControls(*mediaControls);
   });
   return QApplication::exec();

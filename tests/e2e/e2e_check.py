@@ -7,12 +7,17 @@
   e2e_check.py same A B                    two screen grabs (raw rgb24) show the same picture
   e2e_check.py drawn A                     a screen grab shows a picture, not one flat colour
   e2e_check.py box A WIDTH RRGGBB,...      where a grab differs from a flat desktop
+  e2e_check.py quiet RAW RATE              a recording (as for tones) heard nothing
+  e2e_check.py heard RAW RATE              a recording heard the two tones in order, each
+                                           at least HEARD_S long in all (a loaded machine's Wine
+                                           drops some of the sound), and its last half second
+                                           is silent
 
 tones: RAW is mono s16le at RATE recorded from the null sink's monitor; MARK_BYTES is the size
 the recording had when the set ended (logind received Suspend, or the set was stopped). It
 prints the tones heard, in order, and fails unless they are 440 Hz then 660 Hz, each about as
-long as its file, with the set's end after the end of the second and nothing heard after it. A tone cut by a pause of up to ten
-seconds counts as one, by its sounding time.
+long as its file, with the set's end after the end of the second and nothing heard after it. A
+tone cut by a pause of up to ten seconds counts as one, by its sounding time.
 sounding: the last fifth of a second of the recording is not silent.
 silent: nothing is heard from a fifth of a second after FROM to TO (the grace covers the
 recording's lag behind the player).
@@ -31,6 +36,7 @@ EXPECTED = [440, 660]
 TONE_S = 3.0
 SHADE_TOLERANCE = 48  # of 255, per colour channel
 SILENCE_RMS = 300  # of 32767; the tones are recorded at about a third of full scale
+HEARD_S = 0.25
 MIN_RUN_FRAMES = 3  # shorter runs are the edges of a tone or a glitch of the output
 JOIN_S = 10.0  # a tone that goes on within this after a silence (a pause) is the same tone
 GRACE_S = 0.2
@@ -194,6 +200,38 @@ def check_box(path, width, colours):
     return True
 
 
+def check_heard(path, rate):
+    samples = array.array("h")
+    with open(path, "rb") as f:
+        samples.frombytes(f.read())
+    if sys.byteorder != "little":
+        samples.byteswap()
+    tones, labels = tones_heard(samples, rate)
+    # A tone broken up by dropped sound is still one tone: runs of one pitch are joined.
+    heard = []
+    for pitch, _, _, sounding in tones:
+        if heard and heard[-1][0] == pitch:
+            heard[-1][1] += sounding
+        else:
+            heard.append([pitch, sounding])
+    print(f"heard {[h[0] for h in heard]} Hz, sounding {[round(h[1], 2) for h in heard]} s")
+    tail = labels[-int(0.5 / FRAME_S):]
+    return ([h[0] for h in heard] == EXPECTED and all(HEARD_S <= h[1] <= TONE_S + 0.3 for h in heard)
+            and len(tail) > 0 and not any(tail))
+
+
+def check_quiet(path, rate):
+    samples = array.array("h")
+    with open(path, "rb") as f:
+        samples.frombytes(f.read())
+    if sys.byteorder != "little":
+        samples.byteswap()
+    _, labels = tones_heard(samples, rate)
+    sounding = sum(1 for label in labels if label != 0) * FRAME_S
+    print(f"recorded {len(samples) / rate:.2f} s, sound in {sounding:.2f} s of it")
+    return len(samples) > 0 and sounding == 0
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == "tones":
         return 0 if check_tones(argv[2], int(argv[3]), int(argv[4])) else 1
@@ -203,6 +241,10 @@ def main(argv):
         return 0 if check_silent(argv[2], int(argv[3]), int(argv[4]), int(argv[5])) else 1
     if len(argv) == 4 and argv[1] == "same":
         return 0 if check_same(argv[2], argv[3]) else 1
+    if len(argv) == 4 and argv[1] == "heard":
+        return 0 if check_heard(argv[2], int(argv[3])) else 1
+    if len(argv) == 4 and argv[1] == "quiet":
+        return 0 if check_quiet(argv[2], int(argv[3])) else 1
     if len(argv) == 3 and argv[1] == "drawn":
         return 0 if check_drawn(argv[2]) else 1
     if len(argv) == 5 and argv[1] == "box":

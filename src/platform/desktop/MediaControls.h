@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 // What the player shows the desktop of its set player at a moment. Times in microseconds.
 struct NowPlaying {
@@ -60,3 +61,8 @@ class MediaControls {
   // Announces that the position jumped (a seek) and where to. Never raises.
   virtual void Seeked(qint64 positionUs) = 0;
 };
+
+// The media controls of this platform's desktop: MPRIS 2 on the session bus on Linux (Mpris.h);
+// on Windows the player publishes itself nowhere and the controls do nothing. Make them after
+// the window is shown. Never raises.
+std::unique_ptr<MediaControls> CreateDesktopMediaControls();

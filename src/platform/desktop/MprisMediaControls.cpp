@@ -81,3 +81,7 @@ std::unique_ptr<MediaControls> CreateMprisMediaControls(const QString& busAddres
   return std::make_unique<MprisMediaControls>(QDBusConnection::connectToBus(busAddress, name),
                                               true);
 }
+
+std::unique_ptr<MediaControls> CreateDesktopMediaControls() {
+  return CreateMprisMediaControls();
+}

@@ -5,8 +5,6 @@
 
 #include "AudioFileErrors.h"
 #include "FfmpegSource.h"
-#include "MidiSource.h"
-#include "SoundFontPool.h"
 
 namespace {
 
@@ -36,31 +34,51 @@ bool IsRmid(const QByteArray& head) {
   return head.startsWith("RIFF") && head.mid(8, 4) == "RMID";
 }
 
-std::unique_ptr<PcmSource> OpenMidi(QFile& file, const QString& name, const QString& soundFont) {
+MidiFile ReadMidi(QFile& file, const QString& name) {
   if (file.size() > kMaxMidiBytes)
     throw BadMidiError(name, QStringLiteral("soubor je příliš velký"));
   const QByteArray bytes = UnwrapRmid(file.readAll());
   QString reason;
   std::optional<MidiFile> song = MidiFile::Parse(bytes, &reason);
   if (!song) throw BadMidiError(name, reason);
-  return std::make_unique<MidiSource>(std::move(*song), SoundFontPool::Shared().Borrow(soundFont));
+  return std::move(*song);
 }
 
-}  // namespace
-
-std::unique_ptr<PcmSource> OpenAudioFile(const QString& path, const QString& soundFont) {
+// Opens the plain, non-empty file at path for reading.
+void OpenChecked(const QString& path, QFile& file) {
   if (path.isEmpty()) throw NoFileNameError();
   const QFileInfo info(path);
   if (!info.exists()) throw NotFoundError(path);
   if (info.isDir()) throw FolderError(path);
   // A device, pipe or socket would block or never end; only plain files hold audio.
   if (!info.isFile()) throw NotAudioError(path);
-  QFile file(info.absoluteFilePath());
+  file.setFileName(info.absoluteFilePath());
   if (!file.open(QIODevice::ReadOnly)) throw UnreadableError(path, file.errorString());
   if (file.size() == 0) throw EmptyFileError(path);
-  const QByteArray head = file.peek(12);
-  if (MidiFile::LooksLikeMidi(head) || IsRmid(head) || HasMidiExtension(info))
-    return OpenMidi(file, path, soundFont);
+}
+
+bool IsMidi(const QFile& file, const QByteArray& head) {
+  return MidiFile::LooksLikeMidi(head) || IsRmid(head) || HasMidiExtension(QFileInfo(file));
+}
+
+}  // namespace
+
+std::unique_ptr<PcmSource> OpenAudioFile(const QString& path, const QString& soundFont) {
+  QFile file;
+  OpenChecked(path, file);
+  if (IsMidi(file, file.peek(12))) return OpenMidiSource(ReadMidi(file, path), soundFont);
   file.close();
-  return std::make_unique<FfmpegSource>(info.absoluteFilePath(), path);
+  return std::make_unique<FfmpegSource>(file.fileName(), path);
+}
+
+bool IsMidiFile(const QString& path) {
+  QFile file;
+  OpenChecked(path, file);
+  return IsMidi(file, file.peek(12));
+}
+
+MidiFile ReadMidiFile(const QString& path) {
+  QFile file;
+  OpenChecked(path, file);
+  return ReadMidi(file, path);
 }

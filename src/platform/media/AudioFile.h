@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "MidiFile.h"
 #include "PcmSource.h"
 
 // The General MIDI SoundFont that Debian's timgm6mb-soundfont installs.
@@ -15,3 +16,15 @@ inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-
 // file, a file that is not audio, a damaged MIDI file.
 std::unique_ptr<PcmSource> OpenAudioFile(const QString& path,
                                          const QString& soundFont = kDefaultSoundFont);
+
+// Whether the file at path is a MIDI song, known as OpenAudioFile knows it. Raises what
+// OpenAudioFile raises for a file that cannot be read at all.
+bool IsMidiFile(const QString& path);
+
+// The MIDI song in the file at path, parsed whole. Raises what OpenAudioFile raises.
+MidiFile ReadMidiFile(const QString& path);
+
+// The sound of a parsed MIDI song rendered by FluidSynth with the SoundFont at soundFont
+// (MidiSource.cpp). Windows has no FluidSynth: its MIDI songs go to the system's synthesizer
+// instead, and there this raises EMCIDeviceError.
+std::unique_ptr<PcmSource> OpenMidiSource(MidiFile song, const QString& soundFont);

@@ -4,13 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "AudioDevice.h"
 #include "AudioFile.h"
 #include "AudioFileErrors.h"
-
-std::unique_ptr<MediaDevice> CreateAudioFileDevice() {
-  return std::make_unique<AudioFileDevice>();
-}
 
 AudioFileDevice::~AudioFileDevice() {
   Close();

@@ -49,5 +49,6 @@ class AudioOutput {
 
 // The output for a device being opened: PulseAudio's own client library when a PulseAudio (or
 // PipeWire) server answers, unless SDL_AUDIODRIVER names another of SDL's drivers; else SDL
-// audio. Raises EMCIDeviceError when there is no output at all.
+// audio (AudioOutput.cpp). On Windows always SDL audio (SdlAudioOutput.cpp). Raises
+// EMCIDeviceError when there is no output at all.
 std::unique_ptr<AudioOutput> OpenAudioOutput();

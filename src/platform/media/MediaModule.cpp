@@ -77,5 +77,5 @@ std::unique_ptr<MediaDevice> CreateModuleMediaDevice(const QString& modulePath) 
 
 std::unique_ptr<MediaDevice> CreateMediaDevice() {
   return CreateModuleMediaDevice(QCoreApplication::applicationDirPath() +
-                                 QStringLiteral("/media/libtirvo-media.so"));
+                                 QStringLiteral("/media/" TIRVO_MEDIA_MODULE));
 }

@@ -5,9 +5,10 @@
 
 #include "MediaDevice.h"
 
-// The decoders and the sound output live in a module (media/libtirvo-media.so beside the program)
-// that is loaded at the first Open of any player, so the start maps none of FFmpeg,
-// FluidSynth, SDL2 or PulseAudio and their hundred-odd libraries.
+// The decoders and the sound output live in a module (media/libtirvo-media.so beside the
+// program; libtirvo-media.dll on Windows) that is loaded at the first Open of any player, so
+// the start maps none of FFmpeg, FluidSynth, SDL2 or PulseAudio and their hundred-odd
+// libraries.
 
 // A device of the module beside the program. Every call makes a new device, with nothing open;
 // nothing is loaded until its first Open.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "AudioFile.h"
+
 namespace {
 
 // FluidSynth's default gain of 0.2 sounds far quieter than the other kinds of file.
@@ -116,4 +118,8 @@ int MidiSource::Read(int16_t* out, int frames) {
     position_ += chunk;
   }
   return total;
+}
+
+std::unique_ptr<PcmSource> OpenMidiSource(MidiFile song, const QString& soundFont) {
+  return std::make_unique<MidiSource>(std::move(song), SoundFontPool::Shared().Borrow(soundFont));
 }

@@ -1,0 +1,9 @@
+#include "AudioDevice.h"
+#include "AudioFileDevice.h"
+#include "KindDevice.h"
+#include "MidiOutDevice.h"
+
+std::unique_ptr<MediaDevice> CreateAudioFileDevice() {
+  return std::make_unique<KindDevice>(std::make_unique<MidiOutDevice>(win32::RealMidiApi()),
+                                      std::make_unique<AudioFileDevice>());
+}
