@@ -31,8 +31,10 @@ constexpr std::chrono::milliseconds kAnswerWait = 50ms;
 // lost.
 constexpr std::chrono::nanoseconds kSilenceLimit = 3s;
 // How far past the server's last answer the heard position may run on by the stream's own
-// clock: beyond the longest quiet of a working server, so a stopped one freezes it soon.
-constexpr std::chrono::nanoseconds kHeardGrace = 750ms;
+// clock: as far as the server's next request for more. A server that stopped did so within
+// that span, unheard of; a working one that asks a little late only holds the position as
+// long.
+constexpr std::chrono::nanoseconds kHeardGrace = std::chrono::milliseconds(kRequestMilliseconds);
 
 class Locked {
  public:

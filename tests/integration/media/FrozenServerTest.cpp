@@ -20,9 +20,9 @@ const std::string kLostText = "Zvukové zařízení bylo odpojeno a žádné jin
 // The longest a call from the user interface may take. The output waits 50 ms at most for an
 // answer that a working server gives at once; the rest is room for a busy machine.
 constexpr auto kPrompt = 100ms;
-// How far the heard position may run on past the moment the server stopped: its last answer
-// came up to 0.5 s before, and the position runs 0.75 s past that at most.
-constexpr int kRunOnMs = 750;
+// How far the heard position may run on past the moment the server stopped: 0.5 s past its
+// last answer, which came before.
+constexpr int kRunOnMs = 500;
 constexpr int kRate = 44100;
 // See PulsePlaybackTest: a start may look this far off in a recording of the sink's monitor.
 constexpr int64_t kRenderedAhead = 2 * kRate / 1000;
@@ -164,10 +164,12 @@ TEST_F(FrozenServerTest, ASilenceOfThreeSecondsIsALossAndTheNextPlayAfterItPlays
   device.Stop();
   server_.StopRecording();
   const std::vector<Stretch> heard = HeardStretches(recording_);
+  // Position is whole milliseconds, cut down: the frame lies within one millisecond after it.
   const int64_t from = int64_t{stopped} * kRate / 1000;
   bool resumed = false;
   for (const Stretch& stretch : heard)
-    resumed |= std::llabs(stretch.first - from) <= kRenderedAhead && stretch.count > kRate / 2;
+    resumed |= stretch.first >= from - kRenderedAhead &&
+               stretch.first <= from + kRate / 1000 + kRenderedAhead && stretch.count > kRate / 2;
   EXPECT_TRUE(resumed) << "nothing heard from frame " << from << "; " << Describe(heard);
 }
 
