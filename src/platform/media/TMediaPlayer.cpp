@@ -48,23 +48,26 @@ void TMediaPlayer::Open() {
   });
 }
 
-// Starting or halting, the device stands where it was last seen to stand by now.
+// Starting, the device stands where it was last seen to stand by now.
 void TMediaPlayer::Play() {
   const int at = SeenPosition();
   Noting([this] { OpenDevice().Play(); });
   NotePosition(at);
 }
 
+// A halt leaves the position standing: it is read once, there.
 void TMediaPlayer::Pause() {
-  const int at = SeenPosition();
-  Noting([this] { OpenDevice().Pause(); });
-  NotePosition(at);
+  Noting([this] {
+    OpenDevice().Pause();
+    NotePosition(device_->Position());
+  });
 }
 
 void TMediaPlayer::Stop() {
-  const int at = SeenPosition();
-  Noting([this] { OpenDevice().Stop(); });
-  NotePosition(at);
+  Noting([this] {
+    OpenDevice().Stop();
+    NotePosition(device_->Position());
+  });
 }
 
 void TMediaPlayer::Close() {
@@ -88,8 +91,10 @@ int TMediaPlayer::Position() const {
 }
 
 void TMediaPlayer::SetPosition(int position) {
-  Noting([this, position] { OpenDevice().Seek(position); });
-  NotePosition(std::clamp(position, 0, seen_.length));
+  Noting([this, position] {
+    OpenDevice().Seek(position);
+    NotePosition(device_->Position());
+  });
 }
 
 int TMediaPlayer::SeenPosition() const {
