@@ -19,8 +19,8 @@ constexpr int kCollapsedHeight = 300;
 TForm1::TForm1(const Services& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      MediaPlayer1(services.media()),
-      MediaPlayer2(services.media()),
+      MediaPlayer1(services.media(), services.clock),
+      MediaPlayer2(services.media(), services.clock),
       services_(services) {
   setupUi(this);
   ApplyDesignValues();

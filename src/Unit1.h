@@ -181,9 +181,10 @@ class TForm1 : public QWidget, private Ui::TForm1, private MediaControlsTarget {
   // Moves the set's track as a drag of its knob to that position would, and announces it.
   void DragSetKnobTo(qint64 positionMs);
   void AnnounceSeek();
+  // The set player's state as the window last saw it; never asks the device.
   NowPlaying SetPlayerState() const;
-  // Tells the media controls the state after every event.
-  void UpdateMediaControls();
+  // Tells the media controls the state after every event; cannot raise.
+  void UpdateMediaControls() noexcept;
 
   // Countdown steps and power checks (power.cpp)
   void ShowIntervalControls();
@@ -216,6 +217,7 @@ inline void TForm1::Dispatch(Handler&& handler) {
       ShowError(error);
     }
   }
+  // Reads only what the window holds, so it cannot raise and needs no barrier of its own.
   UpdateMediaControls();
 }
 

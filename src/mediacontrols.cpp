@@ -20,7 +20,7 @@ void TForm1::PublishMediaControls(MediaControls& controls) {
   controls.Publish(*this);
 }
 
-void TForm1::UpdateMediaControls() {
+void TForm1::UpdateMediaControls() noexcept {
   if (mediaControls_) mediaControls_->Update(SetPlayerState());
 }
 
@@ -88,13 +88,11 @@ void TForm1::SetPosition(const QString& trackId, qint64 positionUs) {
   });
 }
 
+// The caller waits for the answer: it comes from what the set player was last seen doing, never
+// from the device, which could raise (an error box inside the call) or wait on the sound server.
 qint64 TForm1::PositionUs() {
-  qint64 position = 0;
-  Dispatch([this, &position] {
-    if (MediaPlayer1.Mode() != mpNotReady)
-      position = MediaPlayer1.Position() * kMicrosecondsPerUnit;
-  });
-  return position;
+  if (MediaPlayer1.LastSeen().mode == mpNotReady) return 0;
+  return MediaPlayer1.SeenPosition() * kMicrosecondsPerUnit;
 }
 
 // The click's transport half resumes or restarts an open track; with none open, the set start
@@ -125,9 +123,12 @@ void TForm1::AnnounceSeek() {
     mediaControls_->Seeked(MediaPlayer1.Position() * kMicrosecondsPerUnit);
 }
 
+// Read after every event, also after one that raised: only what the window holds, so that it
+// can neither raise nor wait.
 NowPlaying TForm1::SetPlayerState() const {
   NowPlaying state;
-  const TMPModes mode = MediaPlayer1.Mode();
+  const TMediaPlayer::Seen& seen = MediaPlayer1.LastSeen();
+  const TMPModes mode = seen.mode;
   const bool open = mode != mpNotReady;
   const bool running = !Image3->isHidden();
   if (mode == mpPlaying)
@@ -142,6 +143,6 @@ NowPlaying TForm1::SetPlayerState() const {
   state.trackId = kTrackIdPrefix + QString::number(Pocitadlo);
   state.title = track;
   state.url = QUrl::fromLocalFile(QDir::current().absoluteFilePath(track)).toString();
-  if (open) state.lengthUs = MediaPlayer1.Length() * kMicrosecondsPerUnit;
+  if (open) state.lengthUs = qint64{seen.length} * kMicrosecondsPerUnit;
   return state;
 }

@@ -14,6 +14,11 @@ void FakeMediaDevice::Open(const QString& path) {
   position_ = 0;
 }
 
+int FakeMediaDevice::Length() const {
+  if (!lengthFailure_.isEmpty()) throw EMCIDeviceError(std::exchange(lengthFailure_, QString()));
+  return length_;
+}
+
 void FakeMediaDevice::Close() {
   open_ = false;
   mode_ = mpNotReady;

@@ -17,7 +17,7 @@ class FakeMediaDevice : public MediaDevice {
   void Pause() override;
   void Stop() override;
   TMPModes Mode() const override { return open_ ? mode_ : mpNotReady; }
-  int Length() const override { return length_; }
+  int Length() const override;
   int Position() const override { return position_; }
   void Seek(int position) override;
 
@@ -25,6 +25,9 @@ class FakeMediaDevice : public MediaDevice {
   void SetLength(const QString& path, int length) { lengths_[path] = length; }
   void SetDefaultLength(int length) { defaultLength_ = length; }
   void FailNextOpen(const QString& message) { failure_ = message; }
+  // The next Length raises EMCIDeviceError with the message, as a device reports a lost output:
+  // once, from whichever operation comes first.
+  void FailNextLength(const QString& message) { lengthFailure_ = message; }
   void SetPosition(int position) { position_ = position; }
   // Time passes: a playing device moves on and stops at the end.
   void Advance(int milliseconds);
@@ -38,6 +41,7 @@ class FakeMediaDevice : public MediaDevice {
   QMap<QString, int> lengths_;
   int defaultLength_ = 180000;
   QString failure_;
+  mutable QString lengthFailure_;
   bool open_ = false;
   TMPModes mode_ = mpNotReady;
   int length_ = 0;

@@ -251,6 +251,44 @@ TEST_F(MediaControlsTest, ARequestBeforeTheWindowWasEverActivatedFindsTheSkinPic
   EXPECT_EQ(ui().Image2->Tag(), kPauseFace);
 }
 
+// The sound output goes while the set plays and its countdown runs. The report to the desktop
+// after every event reads only what the window holds, so the events that do not ask the player
+// (a countdown tick, a mouse move over the pictures, a Position read over the bus) raise
+// nothing; the loss shows once, at the first tick that asks the player, and escapes no barrier.
+TEST_F(MediaControlsTest, ALostOutputShowsOneBoxAndEscapesNoBarrier) {
+  const QString lost = QStringLiteral("Zvukové zařízení bylo odpojeno");
+  ui().CheckBox1->setChecked(true);
+  ui().RadioButton7->setChecked(true);
+  ui().SpinEdit3->SetValue(5);
+  StartSet();
+  ASSERT_TRUE(form->Timer3.isActive());
+  SetDevice().Advance(4000);
+  Tick(form->Timer1);
+  const NowPlaying before = State();
+  SetDevice().FailNextLength(lost);
+  const auto untouched = [&](const char* event) {
+    EXPECT_TRUE(messages.boxes.empty()) << event;
+    EXPECT_EQ(State(), before) << event;
+  };
+  EXPECT_NO_THROW(Tick(form->Timer3));
+  untouched("countdown tick");
+  EXPECT_NO_THROW(emit ui().Image3->MouseMove());
+  EXPECT_NO_THROW(emit ui().Image2->MouseMove());
+  untouched("mouse moves");
+  EXPECT_EQ(Desktop().PositionUs(), 4000000);
+  untouched("Position read");
+  EXPECT_NO_THROW(Tick(form->Timer1));
+  EXPECT_EQ(messages.Messages(), QStringList{lost + u'.'});
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_NO_THROW(Tick(form->Timer3));
+    EXPECT_NO_THROW(emit ui().Image3->MouseMove());
+    EXPECT_NO_THROW(Tick(form->Timer1));
+  }
+  EXPECT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(State().lengthUs, 180000000);
+  EXPECT_TRUE(form->ProgramRunning);
+}
+
 TEST_F(MediaControlsTest, QuitClosesTheWindowAndRaiseShowsIt) {
   Show();
   Desktop().Quit();

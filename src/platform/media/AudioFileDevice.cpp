@@ -40,9 +40,23 @@ void AudioFileDevice::Play() {
   Settle();
   ReportLoss();
   if (mode_ == mpPlaying || finished_) return;
+  if (output_->Lost()) Reconnect();
   output_->Start(source_->SampleRate(), source_->Channels(),
                  [this](int16_t* out, int frames) { return Fill(out, frames); });
   mode_ = mpPlaying;
+}
+
+// A lost output makes way for a new one, so a sound server that has come back (restarted, or
+// answering again) plays on from where the sound stopped. Where none answers, the loss is said
+// again, once for each Play.
+void AudioFileDevice::Reconnect() {
+  std::unique_ptr<AudioOutput> output;
+  try {
+    output = OpenAudioOutput();
+  } catch (const EMCIDeviceError&) {
+    throw OutputLostError();
+  }
+  output_ = std::move(output);
 }
 
 void AudioFileDevice::Pause() {

@@ -15,7 +15,8 @@
 // and reads counters. Positions are milliseconds from the first sample; Length is the file's
 // exact decoded length, Position is what has been heard, and it reaches Length only when the
 // last sample has been played. An output lost while playing stops the device where the sound
-// stopped, and the next operation that may raise says so, once.
+// stopped, and the next operation that may raise says so, once; the next Play connects afresh.
+// No call waits on the sound server for more than a moment (see AudioOutput).
 class AudioFileDevice : public MediaDevice {
  public:
   AudioFileDevice() = default;
@@ -25,7 +26,8 @@ class AudioFileDevice : public MediaDevice {
   void Open(const QString& path) override;
   void Close() override;
   bool IsOpen() const override { return source_ != nullptr; }
-  // Raises EMCIDeviceError when the output cannot play (it has gone, say).
+  // Connects afresh when the output was lost. Raises EMCIDeviceError when the output cannot
+  // play (it has gone and none answers, say).
   void Play() override;
   void Pause() override;
   void Stop() override;
@@ -40,6 +42,7 @@ class AudioFileDevice : public MediaDevice {
   void HaltOutput() const;
   void Settle() const;
   void ReportLoss() const;
+  void Reconnect();
 
   std::unique_ptr<AudioOutput> output_;
   std::unique_ptr<PcmSource> source_;

@@ -5,10 +5,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 #include "CountingWav.h"
 #include "FakeLogind.h"
+#include "FakeMediaControls.h"
 #include "PrivateSoundServer.h"
 #include "PrivateSystemBus.h"
 #include "Unit1.h"
@@ -142,6 +144,147 @@ TEST_F(FormIntegrationTest, ASetSurvivesTheLossOfItsSoundServer) {
   EXPECT_TRUE(ui.Image3->isHidden());
   EXPECT_EQ(boxes.shown.size(), 1);
   qputenv("SDL_AUDIODRIVER", driver);
+}
+
+// The window on a private PulseAudio daemon, its set player published to the desktop's media
+// controls (whose report after every event once read the device and let a loss escape).
+class SoundServerFormTest : public FormIntegrationTest {
+ protected:
+  void SetUp() override {
+    if (!server.Ready()) GTEST_SKIP() << "no PulseAudio daemon can be started here";
+    server.UseIt();
+    qputenv("SDL_AUDIODRIVER", "pulseaudio");
+    form->PublishMediaControls(controls);
+  }
+  void TearDown() override {
+    server.Thaw();
+    form.reset();
+    qputenv("SDL_AUDIODRIVER", driver);
+  }
+
+  // Counting files of these lengths in seconds, listed.
+  void ListCounting(const std::vector<std::pair<const char*, double>>& files) {
+    for (const auto& [name, seconds] : files)
+      WriteCountingWav(music.filePath(QString::fromUtf8(name)), seconds);
+    form->Controls().DirectoryListBox1->SetDirectory(music.path());
+  }
+  bool PlaysBeyond(int position) {
+    return RunUntil([&] {
+      return form->MediaPlayer1.Mode() == mpPlaying && form->MediaPlayer1.Position() > position;
+    });
+  }
+  // A click on a picture, and how long the window took to answer it (steady clock).
+  static std::chrono::duration<double, std::milli> TimedClick(TImage* image) {
+    const auto start = std::chrono::steady_clock::now();
+    emit image->Click();
+    return std::chrono::steady_clock::now() - start;
+  }
+  std::string Shown() const { return boxes.shown.join(" | ").toStdString(); }
+
+  const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+  QTemporaryDir pulse;
+  PrivateSoundServer server{pulse.path()};
+  FakeMediaControls controls;
+};
+
+const QString kLost =
+    QStringLiteral("Zvukové zařízení bylo odpojeno a žádné jiné není k dispozici.");
+// The longest the window may take to answer a click while the server does not answer.
+constexpr std::chrono::milliseconds kPrompt{100};
+
+// The server dies while the pointer moves over the Play and Stop pictures, as a user reaching
+// for Pause: the moves do not ask the player, a Position read over the bus answers from what
+// the window holds, and the loss shows once, at the next tick; the program lives on.
+TEST_F(SoundServerFormTest, TheServerDyingUnderPointerMovesShowsOneBoxAndTheProgramLives) {
+  ListCounting({{"long.wav", 20}});
+  Ui::TForm1& ui = form->Controls();
+  emit ui.Image2->Click();
+  ASSERT_TRUE(PlaysBeyond(500)) << Shown();
+  QTimer mover;
+  QObject::connect(&mover, &QTimer::timeout, [&] {
+    emit ui.Image2->MouseMove();
+    emit ui.Image3->MouseMove();
+  });
+  mover.start(5);
+  server.Kill(true);
+  const auto start = std::chrono::steady_clock::now();
+  const qint64 position = controls.Desktop().PositionUs();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kPrompt);
+  EXPECT_GT(position, 500000);
+  int ticks = 0;
+  QObject::connect(&form->Timer1, &QTimer::timeout, [&] { ++ticks; });
+  ASSERT_TRUE(RunUntil([&] { return !boxes.shown.isEmpty(); }, 5000));
+  const int seen = ticks;
+  ASSERT_TRUE(RunUntil([&] { return ticks >= seen + 3; }, 5000));
+  EXPECT_EQ(boxes.shown, QStringList{kLost});
+  EXPECT_TRUE(form->ProgramRunning);
+  EXPECT_EQ(form->MediaPlayer1.Mode(), mpStopped);
+  EXPECT_EQ(controls.state.status, NowPlaying::Status::Stopped);
+  EXPECT_EQ(controls.state.title, QStringLiteral("long.wav"));
+}
+
+// The server stops answering while a set plays: Pause and Play are answered at once, each
+// face shows at once, and once the server answers again the set plays on.
+TEST_F(SoundServerFormTest, AFrozenServerHoldsNoClickAndTheSetPlaysOnAfterIt) {
+  ListCounting({{"long.wav", 20}});
+  Ui::TForm1& ui = form->Controls();
+  emit ui.Image2->Click();
+  ASSERT_TRUE(PlaysBeyond(1000)) << Shown();
+  server.Freeze();
+  auto took = TimedClick(ui.Image2);
+  EXPECT_LT(took, kPrompt) << "Pause took " << took.count() << " ms";
+  EXPECT_EQ(ui.Image2->Tag(), kPlayFace);
+  EXPECT_FALSE(form->Timer1.isActive());
+  EXPECT_EQ(controls.state.status, NowPlaying::Status::Paused);
+  const int halted = form->MediaPlayer1.Position();
+  took = TimedClick(ui.Image2);
+  EXPECT_LT(took, kPrompt) << "Play took " << took.count() << " ms";
+  EXPECT_EQ(ui.Image2->Tag(), kPauseFace);
+  EXPECT_TRUE(form->Timer1.isActive());
+  EXPECT_EQ(controls.state.status, NowPlaying::Status::Playing);
+  server.Thaw();
+  EXPECT_TRUE(PlaysBeyond(halted + 1000)) << "stands at " << form->MediaPlayer1.Position();
+  EXPECT_EQ(boxes.shown, QStringList()) << Shown();
+}
+
+// The server dies during a set and is started again: one box, then a click on the Play picture
+// plays the track on from where it stopped, the set plays its remaining tracks with the counter
+// right, and the sleep armed for after the set comes due.
+TEST_F(SoundServerFormTest, AfterTheServerIsBackTheNextPlayGoesOnAndTheSetCompletes) {
+  ListCounting({{"1-a.wav", 4}, {"2-b.wav", 1}, {"3-c.wav", 1}});
+  Ui::TForm1& ui = form->Controls();
+  ui.SpinEdit4->SetValue(3);
+  ui.CheckBox1->setChecked(true);
+  ui.RadioButton4->setChecked(true);
+  QStringList seen;
+  const auto record = [&] {
+    const QString now = ui.Label2->text() + " | " + ui.Label1->text();
+    // The stop before the sleep clears the texts.
+    if (!ui.Label2->text().isEmpty() && (seen.isEmpty() || seen.last() != now)) seen.append(now);
+  };
+  emit ui.Image2->Click();
+  ASSERT_TRUE(PlaysBeyond(1000)) << Shown();
+  record();
+  server.Kill(true);
+  ASSERT_TRUE(RunUntil([&] { return !boxes.shown.isEmpty(); }, 5000));
+  const int stopped = form->MediaPlayer1.Position();
+  server.Start();
+  ASSERT_TRUE(server.Ready());
+  emit ui.Image2->Click();
+  EXPECT_EQ(form->MediaPlayer1.Mode(), mpPlaying) << Shown();
+  const int resumed = form->MediaPlayer1.Position();
+  EXPECT_GE(resumed, stopped);
+  EXPECT_LT(resumed, stopped + 100);
+  ASSERT_TRUE(RunUntil([&] {
+    record();
+    return logind.Calls().contains(QStringLiteral("Suspend\tfalse"));
+  })) << seen.join("; ").toStdString()
+      << "; " << Shown();
+  EXPECT_EQ(seen,
+            QStringList({"1-a.wav | Přehrává se 1. stopa z 3", "2-b.wav | Přehrává se 2. stopa z 3",
+                         "3-c.wav | Přehrává se 3. stopa z 3"}));
+  EXPECT_EQ(boxes.shown, QStringList{kLost});
+  EXPECT_FALSE(form->ProgramRunning);
 }
 
 }  // namespace

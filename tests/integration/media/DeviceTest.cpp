@@ -225,7 +225,8 @@ TEST_F(DeviceTest, OpenWhilePlayingStartsAfresh) {
 TEST_F(DeviceTest, MediaPlayerComponent) {
   UseSdlDriver("disk", Output(), true);
   {
-    TMediaPlayer player(CreateAudioFileDevice());
+    SteadyClock clock;
+    TMediaPlayer player(CreateAudioFileDevice(), clock);
     EXPECT_EQ(player.Mode(), mpNotReady);
     for (const auto& operation : std::vector<std::function<void()>>{
              [&] { player.Play(); }, [&] { player.Pause(); }, [&] { player.Stop(); },

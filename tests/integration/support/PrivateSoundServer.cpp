@@ -92,7 +92,19 @@ void PrivateSoundServer::StopRecording() {
   End(recorder_, false);
 }
 
+void PrivateSoundServer::Freeze() {
+  if (server_.state() != QProcess::NotRunning)
+    ::kill(static_cast<pid_t>(server_.processId()), SIGSTOP);
+}
+
+void PrivateSoundServer::Thaw() {
+  if (server_.state() != QProcess::NotRunning)
+    ::kill(static_cast<pid_t>(server_.processId()), SIGCONT);
+}
+
 void PrivateSoundServer::Kill(bool hard) {
+  // A frozen daemon ends only once it runs again.
+  Thaw();
   End(server_, hard);
   End(recorder_, false);
   End(keepAlive_, false);

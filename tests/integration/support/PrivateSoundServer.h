@@ -40,6 +40,11 @@ class PrivateSoundServer {
   // Starts the daemon again on the same socket after Kill.
   void Start();
 
+  // Stops the daemon where it stands (SIGSTOP, as a debugger or a suspended host does): it
+  // takes connections but answers nothing until Thaw (SIGCONT).
+  void Freeze();
+  void Thaw();
+
  private:
   void Spawn(QProcess& process, const QString& program, const QStringList& arguments);
   static void End(QProcess& process, bool hard);
