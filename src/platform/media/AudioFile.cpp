@@ -6,6 +6,7 @@
 #include "AudioFileErrors.h"
 #include "FfmpegSource.h"
 #include "MidiSource.h"
+#include "NativeFile.h"
 #include "SoundFontPool.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 // Far above any real song; a bigger "MIDI" file is not one, and is not read into memory.
 constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
 
-bool HasMidiExtension(const QFileInfo& info) {
-  const QString suffix = info.suffix().toLower();
+bool HasMidiExtension(const QString& name) {
+  const QString suffix = QFileInfo(name).suffix().toLower();
   return suffix == QLatin1String("mid") || suffix == QLatin1String("midi");
 }
 
@@ -48,19 +49,29 @@ std::unique_ptr<PcmSource> OpenMidi(QFile& file, const QString& name, const QStr
 
 }  // namespace
 
-std::unique_ptr<PcmSource> OpenAudioFile(const QString& path, const QString& soundFont) {
+std::unique_ptr<PcmSource> OpenAudioFile(const NativeName& path, const QString& soundFont) {
   if (path.isEmpty()) throw NoFileNameError();
-  const QFileInfo info(path);
-  if (!info.exists()) throw NotFoundError(path);
-  if (info.isDir()) throw FolderError(path);
-  // A device, pipe or socket would block or never end; only plain files hold audio.
-  if (!info.isFile()) throw NotAudioError(path);
-  QFile file(info.absoluteFilePath());
-  if (!file.open(QIODevice::ReadOnly)) throw UnreadableError(path, file.errorString());
-  if (file.size() == 0) throw EmptyFileError(path);
+  const QString name = path.Text();
+  // Resolved once: the current directory may change while the file plays.
+  const NativeName absolute = AbsoluteName(path);
+  switch (KindOf(absolute)) {
+    case FileKind::None:
+      throw NotFoundError(name);
+    case FileKind::Folder:
+      throw FolderError(name);
+    case FileKind::Other:
+      // A device, pipe or socket would block or never end; only plain files hold audio.
+      throw NotAudioError(name);
+    case FileKind::File:
+      break;
+  }
+  QFile file;
+  QString reason;
+  if (!OpenForReading(file, absolute, reason)) throw UnreadableError(name, reason);
+  if (file.size() == 0) throw EmptyFileError(name);
   const QByteArray head = file.peek(12);
-  if (MidiFile::LooksLikeMidi(head) || IsRmid(head) || HasMidiExtension(info))
-    return OpenMidi(file, path, soundFont);
+  if (MidiFile::LooksLikeMidi(head) || IsRmid(head) || HasMidiExtension(name))
+    return OpenMidi(file, name, soundFont);
   file.close();
-  return std::make_unique<FfmpegSource>(info.absoluteFilePath(), path);
+  return std::make_unique<FfmpegSource>(absolute, name);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "PcmSource.h"
+#include "rtl/NativeName.h"
 
 // The General MIDI SoundFont that Debian's timgm6mb-soundfont installs.
 inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
@@ -13,5 +14,5 @@ inline constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/default-
 // with the SoundFont at soundFont, every other kind through FFmpeg. Raises EMCIDeviceError
 // with a text a user understands: no name, a missing file, a folder, an empty or unreadable
 // file, a file that is not audio, a damaged MIDI file.
-std::unique_ptr<PcmSource> OpenAudioFile(const QString& path,
+std::unique_ptr<PcmSource> OpenAudioFile(const NativeName& path,
                                          const QString& soundFont = kDefaultSoundFont);

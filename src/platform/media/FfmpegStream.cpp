@@ -8,6 +8,7 @@ extern "C" {
 #include <QFile>
 
 #include "AudioFileErrors.h"
+#include "NativeFile.h"
 #include "UnsupportedCoding.h"
 #include "rtl/Exceptions.h"
 
@@ -22,10 +23,12 @@ constexpr qint64 kHeadBytes = 64 * 1024;
 
 // The refusal of a file that FFmpeg cannot play: what coding it holds when its container is
 // one the player knows, else that it is not audio.
-EMCIDeviceError Refusal(const QString& absolutePath, const QString& displayName) {
-  QFile file(absolutePath);
-  const QString coding =
-      file.open(QIODevice::ReadOnly) ? UnsupportedCoding(file.read(kHeadBytes)) : QString();
+EMCIDeviceError Refusal(const NativeName& absolutePath, const QString& displayName) {
+  QFile file;
+  QString reason;
+  const QString coding = OpenForReading(file, absolutePath, reason)
+                             ? UnsupportedCoding(file.read(kHeadBytes))
+                             : QString();
   return coding.isEmpty() ? NotAudioError(displayName) : CannotDecodeError(displayName, coding);
 }
 
@@ -38,12 +41,12 @@ QString FfmpegErrorText(int code) {
   return QString::fromUtf8(text);
 }
 
-FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayName)
+FfmpegStream::FfmpegStream(const NativeName& absolutePath, const QString& displayName)
     : path_(absolutePath) {
   av_log_set_level(AV_LOG_QUIET);
   // "file:" makes the protocol explicit, so a name that starts with "-", holds a colon or
-  // looks like a URL is still just a file.
-  const QByteArray url = "file:" + QFile::encodeName(absolutePath);
+  // looks like a URL is still just a file. The name's own bytes, so any name opens.
+  const QByteArray url = "file:" + absolutePath.Bytes();
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   av_dict_set(&options, "format_whitelist", kFormats, 0);

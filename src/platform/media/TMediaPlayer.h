@@ -14,8 +14,8 @@ class TMediaPlayer {
   ~TMediaPlayer();
 
   // Stored only; used by the next Open. Close does not clear it.
-  void SetFileName(const QString& fileName) { fileName_ = fileName; }
-  const QString& FileName() const { return fileName_; }
+  void SetFileName(const NativeName& fileName) { fileName_ = fileName; }
+  const NativeName& FileName() const { return fileName_; }
 
   // Closes what is open, then opens FileName; raises EMCIDeviceError and stays closed on failure.
   void Open();
@@ -46,7 +46,7 @@ class TMediaPlayer {
   MediaDevice& OpenDevice() const;
 
   std::unique_ptr<MediaDevice> device_;
-  QString fileName_;
+  NativeName fileName_;
   bool notify_ = false;
   bool enabled_ = false;
 };
