@@ -10,7 +10,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 struct RawName {
@@ -57,3 +59,20 @@ inline QByteArray CurrentDirBytes() {
   char buffer[4096];
   return getcwd(buffer, sizeof buffer) ? QByteArray(buffer) : QByteArray();
 }
+
+// Empties a folder when it goes, by its entries' bytes: QTemporaryDir removes through QString,
+// which cannot name them.
+class EmptiedAtEnd {
+ public:
+  explicit EmptiedAtEnd(QByteArray folder) : folder_(std::move(folder)) {}
+  ~EmptiedAtEnd() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.toStdString(), error))
+      std::filesystem::remove_all(entry.path(), error);
+  }
+  EmptiedAtEnd(const EmptiedAtEnd&) = delete;
+  EmptiedAtEnd& operator=(const EmptiedAtEnd&) = delete;
+
+ private:
+  QByteArray folder_;
+};

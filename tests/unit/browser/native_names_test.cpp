@@ -42,6 +42,7 @@ class RawNameTest : public FormFixture, public testing::WithParamInterface<RawNa
   }
 
   FakeMediaControls controls;
+  EmptiedAtEnd emptied{Music()};
 };
 
 TEST_P(RawNameTest, TheListShowsTheNameReadablyAndASetPlaysThatVeryFile) {
