@@ -5,11 +5,12 @@
 #
 # Starts Xvfb on a free display, a PulseAudio daemon of its own with a null sink, and a private
 # bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a folder of
-# three tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz. Then, with xdotool's
+# three tones: 1-low-čé.wav 440 Hz (its name in CP1250, as copied from an old Windows disk, so
+# no UTF-8), 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz. Then, with xdotool's
 # mouse and keyboard events, it opens that folder in the folder list, makes the set size 2 and
 # arms sleep after the set; the set is started by pressing play-pause once over the private bus,
 # which also stands in for the session bus, as a media key does (playerctl, MPRIS 2); playerctl
-# then reads the status and the track's title. Checked from outside: the null sink's
+# then reads the status and the track's title and URL. Checked from outside: the null sink's
 # monitor hears 440 Hz then 660 Hz and never 880 Hz; logind receives Suspend(false) once,
 # after the second tone; the idle inhibitor taken at the start is released; the window collapses
 # and shows the counter, the Stop picture and the pause face while playing, and is back at rest
@@ -51,9 +52,10 @@ show_logs() {
 mpris() { playerctl --player=tirvo_prehravac "$@"; }
 grep_log() { grep -c -x -e "$1" "$work/logind.log" 2>/dev/null || true; }
 
+low=$'1-low-\xe8\xe9.wav' # "1-low-čé.wav" in CP1250
 make_tones() {
   mkdir "$work/tones"
-  sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 1.5 sine 440 vol 0.4
+  sox -n -r 22050 -b 16 -c 1 "$work/tones/$low" synth 1.5 sine 440 vol 0.4
   ffmpeg -nostdin -hide_banner -loglevel error -f lavfi \
     -i "sine=frequency=660:sample_rate=44100:duration=1.5" -af volume=0.4 -ac 2 \
     -c:a libmp3lame -b:a 64k "$work/tones/2-mid.mp3"
@@ -236,8 +238,13 @@ await 10 "the window to show a running set" window_shows running
 status=$(mpris status)
 title=$(mpris metadata xesam:title)
 [[ $status == Playing ]] || fail "the desktop sees the status $status"
-[[ $title == 1-low.wav || $title == 2-mid.mp3 ]] || fail "the desktop sees the track $title"
-say "the desktop sees $status $title"
+url=$(mpris metadata xesam:url)
+case $title in
+  1-low-čé.wav) [[ $url == "file://$work/tones/1-low-%E8%E9.wav" ]] ;;
+  2-mid.mp3) [[ $url == "file://$work/tones/2-mid.mp3" ]] ;;
+  *) fail "the desktop sees the track $title" ;;
+esac || fail "the desktop sees the track $title at $url"
+say "the desktop sees $status $title at $url"
 height=$(window_geometry HEIGHT)
 ((height <= 320)) || fail "the window did not collapse (height $height)"
 say "set running, window collapsed to $height"
