@@ -16,7 +16,8 @@ class NativeName {
   NativeName() = default;
   // A name given as text (typed by the user, written in the program): its bytes are its UTF-8
   // form. Never give it the Text of a name read from the file system: that loses its bytes.
-  NativeName(const QString& text);  // NOLINT(google-explicit-constructor): text names abound
+  // Implicit, as names written as text are everywhere.
+  NativeName(const QString& text);
   // A name as the file system gives it. On Linux each part between separators is shown as
   // UTF-8 when it is valid UTF-8, else as CP1250, the code page of Czech Windows that such a
   // name most likely comes from; no byte is dropped or shown as a replacement character.
