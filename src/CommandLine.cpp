@@ -51,9 +51,11 @@ bool CommandLine::Answer(const QStringList& arguments, QTextStream& out) {
   return true;
 }
 
-bool CommandLine::Read(const QStringList& arguments, QTextStream& err) {
-  const QString program = QFileInfo(arguments.value(0)).fileName();
-  if (!parser_.parse(arguments)) {
+bool CommandLine::Read(const QList<NativeName>& arguments, QTextStream& err) {
+  QStringList texts;
+  for (const NativeName& argument : arguments) texts.append(argument.Text());
+  const QString program = QFileInfo(texts.value(0)).fileName();
+  if (!parser_.parse(texts)) {
     const QStringList unknown = parser_.unknownOptionNames();
     if (unknown.isEmpty())
       err << parser_.errorText() << '\n';
@@ -66,8 +68,10 @@ bool CommandLine::Read(const QStringList& arguments, QTextStream& err) {
   // A file manager may pass several folders; the first one is opened.
   const QString given = parser_.positionalArguments().value(0);
   if (given.isEmpty()) return true;
+  // The argument itself, not its text: the name's bytes may be no UTF-8.
+  const NativeName& argument = arguments[texts.indexOf(given, 1)];
   const QUrl url(given);
-  folder_ = QFileInfo(url.isLocalFile() ? url.toLocalFile() : given).absoluteFilePath();
+  folder_ = AbsoluteName(url.isLocalFile() ? LocalFileName(url) : argument);
   return true;
 }
 

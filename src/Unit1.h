@@ -67,7 +67,7 @@ class TForm1 : public QWidget, private Ui::TForm1, private MediaControlsTarget {
   // Browser (browser.cpp)
   void FileListBox1Change();
   // Opens a folder given on the command line; a failure shows the error box as usual.
-  void OpenFolder(const QString& folder);
+  void OpenFolder(const NativeName& folder);
 
   // The desktop's media controls (mediacontrols.cpp): publishes the set player to them; they
   // must outlive the window.
@@ -154,13 +154,13 @@ class TForm1 : public QWidget, private Ui::TForm1, private MediaControlsTarget {
   // Set playback steps (playback.cpp)
   void Transport();
   void StartSet();
-  void StartTrack(const QString& item);
+  void StartTrack(const NativeName& item);
   QString CounterText() const;
   void ShowTrack();
 
   // Preview steps (preview.cpp)
   void SilencePreview();
-  void StartPreview(const QString& fileName);
+  void StartPreview(const NativeName& fileName);
 
   // Requests of the desktop's media controls (mediacontrols.cpp)
   void Raise() override;

@@ -8,6 +8,6 @@ void TForm1::FileListBox1Change() {
   Image4->setEnabled(hasFiles);
 }
 
-void TForm1::OpenFolder(const QString& folder) {
+void TForm1::OpenFolder(const NativeName& folder) {
   Dispatch([this, &folder] { DirectoryListBox1->SetDirectory(folder); });
 }

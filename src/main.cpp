@@ -10,6 +10,7 @@
 #include "desktop/MediaControls.h"
 #include "media/MediaModule.h"
 #include "power/PowerServices.h"
+#include "rtl/NativeName.h"
 #include "rtl/Random.h"
 
 namespace {
@@ -27,7 +28,7 @@ int main(int argc, char* argv[]) {
   if (commandLine.Answer(RawArguments(argc, argv), out)) return 0;
   Randomize();
   QApplication app(argc, argv);
-  if (!commandLine.Read(QCoreApplication::arguments(), err)) return 1;
+  if (!commandLine.Read(NativeArguments(argc, argv), err)) return 1;
   Application::Initialize();
   SteadyClock clock;
   MessageBoxPresenter messages;

@@ -1,13 +1,12 @@
 // The desktop's media controls (media keys, a headset's buttons, the desktop's player widget)
 // on the set player: each request is what a click or a knob drag would do, run like one.
 #include <QApplication>
-#include <QDir>
-#include <QUrl>
 #include <algorithm>
 #include <limits>
 
 #include "SeekBar.h"
 #include "Unit1.h"
+#include "rtl/NativeName.h"
 
 namespace {
 constexpr qint64 kMicrosecondsPerUnit = 1000;  // the set player counts in milliseconds
@@ -142,7 +141,7 @@ NowPlaying TForm1::SetPlayerState() const {
   if (track.isEmpty()) return state;
   state.trackId = kTrackIdPrefix + QString::number(Pocitadlo);
   state.title = track;
-  state.url = QUrl::fromLocalFile(QDir::current().absoluteFilePath(track)).toString();
+  state.url = FileUrl(AbsoluteName(MediaPlayer1.FileName()));
   if (open) state.lengthUs = qint64{seen.length} * kMicrosecondsPerUnit;
   return state;
 }

@@ -57,7 +57,7 @@ void TForm1::StartSet() {
   ProgramRunning = true;
 }
 
-void TForm1::StartTrack(const QString& item) {
+void TForm1::StartTrack(const NativeName& item) {
   MediaPlayer1.SetFileName(item);
   MediaPlayer1.Open();
   MediaPlayer1.Play();

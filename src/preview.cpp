@@ -23,7 +23,7 @@ void TForm1::Image4Click() {
   }
 }
 
-void TForm1::StartPreview(const QString& fileName) {
+void TForm1::StartPreview(const NativeName& fileName) {
   MediaPlayer2.SetFileName(fileName);
   try {
     MediaPlayer2.Open();

@@ -82,13 +82,14 @@ start_display() {
 
 # What the runs of the set player share: its tones, the buses, the sound server, the recording.
 
-# make_tones: the folder tones/ of three 3 s tones: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz and
-# 3-high.aiff 880 Hz. Under PipeWire 2-mid.mp3 holds an AAC stream, as a renamed download does.
+# make_tones: the folder tones/ of three 3 s tones: $low (1-low.wav unless set) 440 Hz,
+# 2-mid.mp3 660 Hz and 3-high.aiff 880 Hz. Under PipeWire 2-mid.mp3 holds an AAC stream, as a
+# renamed download does.
 make_tones() {
   local coding=(-c:a libmp3lame -b:a 64k -f mp3)
   [[ ${server:-pulseaudio} == pulseaudio ]] || coding=(-c:a aac -b:a 64k -f adts)
   mkdir "$work/tones"
-  sox -n -r 22050 -b 16 -c 1 "$work/tones/1-low.wav" synth 3 sine 440 vol 0.4
+  sox -n -r 22050 -b 16 -c 1 "$work/tones/${low:-1-low.wav}" synth 3 sine 440 vol 0.4
   ffmpeg -nostdin -hide_banner -loglevel error -f lavfi \
     -i "sine=frequency=660:sample_rate=44100:duration=3" -af volume=0.4 -ac 2 \
     "${coding[@]}" "$work/tones/2-mid.mp3"

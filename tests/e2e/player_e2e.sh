@@ -6,13 +6,14 @@
 # Starts Xvfb on a free display, a sound server of its own with a null sink (a PulseAudio
 # daemon, or PipeWire with wireplumber and its Pulse server, as Debian 12 desktops run it), and
 # a private bus (BUS_CONFIG) standing in for the system bus, with FAKE_LOGIND on it. Makes a
-# folder of three tones of 3 s: 1-low.wav 440 Hz, 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz; under
+# folder of three tones of 3 s: 1-low-čé.wav 440 Hz (its name in CP1250, as
+# copied from an old Windows disk, so no UTF-8), 2-mid.mp3 660 Hz, 3-high.aiff 880 Hz; under
 # PipeWire 2-mid.mp3 holds an AAC stream, as a download renamed to .mp3 does. Then, with
 # xdotool's mouse and keyboard events, it opens that folder in the folder list, makes the set
 # size 2 and arms sleep after the set; the set is started by pressing play-pause once over the
 # private bus, which also stands in for the session bus, as a media key does (playerctl, MPRIS
-# 2); once the first tone sounds it is paused the same way (playerctl then reads the status and
-# the track's title) for a few seconds, and played on. Checked from outside: the null sink's
+# 2); once the first tone sounds it is paused the same way (playerctl then reads the status, the
+# track's title and its URL) for a few seconds, and played on. Checked from outside: the null sink's
 # monitor hears 440 Hz then 660 Hz and never 880 Hz, nothing while paused, and each tone as long
 # as its file; logind receives Suspend(false) once, after the second tone; the idle inhibitor
 # taken at the start is released; the window collapses and shows the counter, the Stop picture
@@ -53,6 +54,9 @@ show_logs() {
     [[ -s "$work/$log" ]] && { echo "--- $log"; grep -v '^W: ' "$work/$log" | tail -n 20; }
   done
 }
+
+# The low tone's name in CP1250 ("1-low-čé.wav"): a name that is no UTF-8 plays as any other.
+low=$'1-low-\xe8\xe9.wav'
 
 start_player() {
   local runtime="$work/runtime"
@@ -207,7 +211,9 @@ mpris_is() { [[ $(mpris status 2>/dev/null) == "$1" ]]; }
 await 5 "the desktop to see the pause" mpris_is Paused
 pause_mark=$(capture_size)
 title=$(mpris metadata xesam:title)
-[[ $title == 1-low.wav ]] || fail "the desktop sees the track $title"
+url=$(mpris metadata xesam:url)
+[[ $title == 1-low-čé.wav && $url == "file://$work/tones/1-low-%E8%E9.wav" ]] ||
+  fail "the desktop sees the track $title at $url"
 await 10 "the window to show a paused set" window_shows paused
 height=$(window_geometry HEIGHT)
 ((height <= 320)) || fail "the window did not collapse (height $height)"

@@ -4,13 +4,14 @@
 
 #include "rtl/Exceptions.h"
 
-void FakeMediaDevice::Open(const QString& path) {
+void FakeMediaDevice::Open(const NativeName& path) {
   Close();
   if (!failure_.isEmpty()) throw EMCIDeviceError(std::exchange(failure_, QString()));
-  opened_.append(path);
+  opened_.append(path.Text());
+  openedNames_.append(path);
   open_ = true;
   mode_ = mpStopped;
-  length_ = lengths_.value(path, defaultLength_);
+  length_ = lengths_.value(path.Text(), defaultLength_);
   position_ = 0;
 }
 

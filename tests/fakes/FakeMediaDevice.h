@@ -10,7 +10,7 @@
 // Playing does not advance by itself; Advance and FinishTrack stand for time passing.
 class FakeMediaDevice : public MediaDevice {
  public:
-  void Open(const QString& path) override;
+  void Open(const NativeName& path) override;
   void Close() override;
   bool IsOpen() const override { return open_; }
   void Play() override;
@@ -33,8 +33,9 @@ class FakeMediaDevice : public MediaDevice {
   void Advance(int milliseconds);
   void FinishTrack() { Advance(length_); }
 
-  // Record
+  // Record: the names opened, as shown and with their exact bytes.
   const QStringList& Opened() const { return opened_; }
+  const QList<NativeName>& OpenedNames() const { return openedNames_; }
   int PlayCalls() const { return playCalls_; }
 
  private:
@@ -47,5 +48,6 @@ class FakeMediaDevice : public MediaDevice {
   int length_ = 0;
   int position_ = 0;
   QStringList opened_;
+  QList<NativeName> openedNames_;
   int playCalls_ = 0;
 };

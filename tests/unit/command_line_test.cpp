@@ -65,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(Arguments, AnswerTest,
                                          AnswerCase{{"/music"}, false, nullptr},
                                          AnswerCase{{"--bogus"}, false, nullptr}));
 
+// The arguments as the program is given them.
+QList<NativeName> Arguments(const QStringList& texts) {
+  return {texts.begin(), texts.end()};
+}
+
 struct MistakeCase {
   bool czech;
   const char* printed;
@@ -76,7 +81,7 @@ TEST_P(MistakeTest, AnUnknownOptionIsNamedWithAHint) {
   QString printed;
   QTextStream err(&printed);
   CommandLine commandLine(GetParam().czech);
-  EXPECT_FALSE(commandLine.Read({"/usr/bin/tirvo-prehravac", "--bogus", "/music"}, err));
+  EXPECT_FALSE(commandLine.Read(Arguments({"/usr/bin/tirvo-prehravac", "--bogus", "/music"}), err));
   EXPECT_EQ(printed, QString::fromUtf8(GetParam().printed));
 }
 
@@ -96,8 +101,8 @@ class FolderArgumentTest : public testing::Test {
     QString printed;
     QTextStream err(&printed);
     CommandLine commandLine(false);
-    if (!commandLine.Read(QStringList{"tirvo-prehravac"} + arguments, err)) return "!";
-    return commandLine.Folder();
+    if (!commandLine.Read(Arguments(QStringList{"tirvo-prehravac"} + arguments), err)) return "!";
+    return commandLine.Folder().Text();
   }
   QString Here(const QString& name) const { return QDir(dir_.path()).filePath(name); }
 
@@ -131,11 +136,11 @@ TEST_F(OpenFolderTest, TheFolderGivenIsListedInsteadOfTheStartFolder) {
 }
 
 TEST_F(OpenFolderTest, AFolderThatCannotBeOpenedShowsTheBoxAndTheStartFolderStays) {
-  const QString start = ui().DirectoryListBox1->Directory();
+  const NativeName start = ui().DirectoryListBox1->Directory();
   form->OpenFolder(QDir(MusicDir()).filePath("missing"));
   EXPECT_EQ(messages.Messages(), QStringList{QStringLiteral("File not found.")});
   EXPECT_EQ(ui().DirectoryListBox1->Directory(), start);
-  EXPECT_EQ(QDir::currentPath(), start);
+  EXPECT_EQ(QDir::currentPath(), start.Text());
 }
 
 }  // namespace

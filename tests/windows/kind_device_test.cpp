@@ -16,8 +16,8 @@ class RecordingDevice : public MediaDevice {
   RecordingDevice(std::string name, std::vector<std::string>& calls)
       : name_(std::move(name)), calls_(calls) {}
 
-  void Open(const QString& path) override {
-    Record("Open " + path.section(u'/', -1).toStdString());
+  void Open(const NativeName& path) override {
+    Record("Open " + path.Text().section(u'/', -1).toStdString());
     open_ = true;
   }
   void Close() override {

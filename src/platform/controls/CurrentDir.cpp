@@ -9,7 +9,6 @@
 #else
 #include <unistd.h>
 
-#include <QFile>
 #include <cerrno>
 #include <climits>
 #include <vector>
@@ -17,16 +16,16 @@
 
 #ifdef _WIN32
 
-void SetCurrentDir(const QString& path) {
-  if (!SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(path.utf16())))
+void SetCurrentDir(const NativeName& path) {
+  if (!SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(path.Text().utf16())))
     throw InOutError(static_cast<int>(GetLastError()));
 }
 
-void ReturnToDir(const QString& path) {
-  SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(path.utf16()));
+void ReturnToDir(const NativeName& path) {
+  SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(path.Text().utf16()));
 }
 
-QString GetCurrentDir() {
+NativeName GetCurrentDir() {
   const DWORD size = GetCurrentDirectoryW(0, nullptr);
   std::vector<wchar_t> buffer(size + 1);
   const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
@@ -34,31 +33,31 @@ QString GetCurrentDir() {
   return QString::fromWCharArray(buffer.data(), static_cast<int>(length));
 }
 
-bool SameFileName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
+bool SameFileName(const NativeName& a, const NativeName& b) {
+  return a.Text().compare(b.Text(), Qt::CaseInsensitive) == 0;
 }
 
 #else
 
-void SetCurrentDir(const QString& path) {
-  if (chdir(QFile::encodeName(path).constData()) != 0) throw InOutError(errno);
+void SetCurrentDir(const NativeName& path) {
+  if (chdir(path.Bytes().constData()) != 0) throw InOutError(errno);
 }
 
-void ReturnToDir(const QString& path) {
+void ReturnToDir(const NativeName& path) {
   // When the folder is gone as well, the current directory stays where the failure left it.
-  [[maybe_unused]] const int result = chdir(QFile::encodeName(path).constData());
+  [[maybe_unused]] const int result = chdir(path.Bytes().constData());
 }
 
-QString GetCurrentDir() {
+NativeName GetCurrentDir() {
   std::vector<char> buffer(PATH_MAX);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
     if (errno != ERANGE) throw InOutError(errno);
     buffer.resize(buffer.size() * 2);
   }
-  return QFile::decodeName(buffer.data());
+  return NativeName::FromBytes(QByteArray(buffer.data()));
 }
 
-bool SameFileName(const QString& a, const QString& b) {
+bool SameFileName(const NativeName& a, const NativeName& b) {
   return a == b;
 }
 

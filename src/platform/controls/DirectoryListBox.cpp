@@ -37,15 +37,15 @@ class IndentDelegate : public QStyledItemDelegate {
 
 struct Level {
   QString text;
-  QString path;
+  NativeName path;
 };
 
-// Length of the root part of an absolute folder: "/", "C:\" or "\\server\share\".
-qsizetype RootLength(const QString& folder) {
+// Length of the root part of an absolute folder's bytes: "/", "C:\" or "\\server\share\".
+qsizetype RootLength(const QByteArray& folder) {
 #ifdef _WIN32
-  if (!folder.startsWith(QStringLiteral("\\\\"))) return 3;
-  const qsizetype share = folder.indexOf(u'\\', 2);
-  const qsizetype end = share < 0 ? -1 : folder.indexOf(u'\\', share + 1);
+  if (!folder.startsWith("\\\\")) return 3;
+  const qsizetype share = folder.indexOf('\\', 2);
+  const qsizetype end = share < 0 ? -1 : folder.indexOf('\\', share + 1);
   return end < 0 ? folder.size() : end + 1;
 #else
   Q_UNUSED(folder);
@@ -53,16 +53,17 @@ qsizetype RootLength(const QString& folder) {
 #endif
 }
 
-QString WithSeparator(const QString& folder) {
-  return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
-}
-
-// The folders from the root down to folder itself.
-std::vector<Level> LevelsOf(const QString& folder) {
-  const qsizetype rootLength = RootLength(folder);
-  std::vector<Level> levels{{folder.left(rootLength), folder.left(rootLength)}};
-  for (const QString& name : folder.mid(rootLength).split(QDir::separator(), Qt::SkipEmptyParts))
-    levels.push_back({name, WithSeparator(levels.back().path) + name});
+// The folders from the root down to folder itself, each name with its own bytes.
+std::vector<Level> LevelsOf(const NativeName& folder) {
+  const QByteArray& bytes = folder.Bytes();
+  const qsizetype rootLength = RootLength(bytes);
+  const NativeName root = NativeName::FromBytes(bytes.left(rootLength));
+  std::vector<Level> levels{{root.Text(), root}};
+  for (const QByteArray& part : bytes.mid(rootLength).split(QDir::separator().toLatin1())) {
+    if (part.isEmpty()) continue;
+    const NativeName name = NativeName::FromBytes(part);
+    levels.push_back({name.Text(), levels.back().path.Joined(name)});
+  }
   return levels;
 }
 
@@ -76,15 +77,15 @@ DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
   connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::OpenLine);
 }
 
-void DirectoryListBox::SetDirectory(const QString& directory) {
+void DirectoryListBox::SetDirectory(const NativeName& directory) {
   if (SameFileName(directory, directory_)) return;
   SetCurrentDir(directory);
   ShowCurrentDir();
 }
 
 void DirectoryListBox::ShowCurrentDir() {
-  QString entered;
-  QStringList subfolders;
+  NativeName entered;
+  QList<NativeName> subfolders;
   try {
     entered = GetCurrentDir();
     subfolders = ReadSubfolders(entered);
@@ -98,17 +99,17 @@ void DirectoryListBox::ShowCurrentDir() {
   Rebuild(subfolders);
 }
 
-QStringList DirectoryListBox::ReadSubfolders(const QString& folder) {
+QList<NativeName> DirectoryListBox::ReadSubfolders(const NativeName& folder) {
   std::vector<SortName> subfolders;
-  const int error = ReadFolder(folder, EntryKind::Folder, [&](const QString& name) {
-    subfolders.push_back({FoldCase(name), name});
+  const int error = ReadFolder(folder, EntryKind::Folder, [&](const NativeName& name) {
+    subfolders.push_back({FoldCase(name.Text()), name});
   });
   if (error != 0) throw InOutError(error);
   return SortedIgnoringCase(subfolders);
 }
 
-QString DirectoryListBox::PathOf(const QListWidgetItem* line) {
-  return line->data(kPathRole).toString();
+NativeName DirectoryListBox::PathOf(const QListWidgetItem* line) {
+  return line->data(kPathRole).value<NativeName>();
 }
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
@@ -120,13 +121,13 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
   event->accept();
 }
 
-void DirectoryListBox::Rebuild(const QStringList& subfolders) {
+void DirectoryListBox::Rebuild(const QList<NativeName>& subfolders) {
   clear();
   const std::vector<Level> levels = LevelsOf(directory_);
   const QIcon driveIcon = DriveIcon();
   const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
   for (std::size_t level = 0; level < levels.size(); ++level)
-    AddLine(levels[level].text, levels[level].path, static_cast<int>(level),
+    AddLine(levels[level].path, levels[level].text, static_cast<int>(level),
             level == 0 ? driveIcon : openIcon);
   QListWidgetItem* current = item(static_cast<int>(levels.size()) - 1);
   QFont marked = font();
@@ -134,23 +135,22 @@ void DirectoryListBox::Rebuild(const QStringList& subfolders) {
   current->setFont(marked);
 
   const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
-  const QString parent = WithSeparator(directory_);
-  for (const QString& name : subfolders)
-    AddLine(name, parent + name, static_cast<int>(levels.size()), closedIcon);
+  for (const NativeName& name : subfolders)
+    AddLine(directory_.Joined(name), name.Text(), static_cast<int>(levels.size()), closedIcon);
 
   setCurrentItem(current);
   scrollToItem(current);
 }
 
-void DirectoryListBox::AddLine(const QString& text, const QString& path, int level,
+void DirectoryListBox::AddLine(const NativeName& path, const QString& text, int level,
                                const QIcon& icon) {
   auto* line = new QListWidgetItem(icon, text);
-  line->setData(kPathRole, path);
+  line->setData(kPathRole, QVariant::fromValue(path));
   line->setData(kLevelRole, level);
   addItem(line);
 }
 
 void DirectoryListBox::OpenLine(const QListWidgetItem* line) {
-  const QString path = PathOf(line);
+  const NativeName path = PathOf(line);
   guard_([&] { SetDirectory(path); });
 }

@@ -59,8 +59,8 @@ void DriveComboBox::SetDriveSource(std::function<std::vector<DriveInfo>()> sourc
   ReadDrives();
 }
 
-void DriveComboBox::ShowDriveOf(const QString& folder) {
-  drive_ = DriveOf(folder, drives_);
+void DriveComboBox::ShowDriveOf(const NativeName& folder) {
+  drive_ = DriveOf(folder.Text(), drives_);
   SelectDrive();
 }
 

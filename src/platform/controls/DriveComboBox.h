@@ -6,6 +6,7 @@
 
 #include "Drives.h"
 #include "UserAction.h"
+#include "rtl/NativeName.h"
 
 class DirectoryListBox;
 
@@ -41,7 +42,7 @@ class DriveComboBox : public QComboBox {
   void SetDriveSource(std::function<std::vector<DriveInfo>()> source);
 
   // Shows the drive that holds a folder the folder list has entered, without entering it.
-  void ShowDriveOf(const QString& folder);
+  void ShowDriveOf(const NativeName& folder);
 
   // The list is read afresh whenever it opens, so media inserted meanwhile show.
   void showPopup() override;

@@ -1,6 +1,5 @@
 #include "FileListBox.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringListModel>
@@ -41,23 +40,21 @@ int FileListBox::Count() const {
   return model_->rowCount();
 }
 
-QString FileListBox::Item(int index) const {
-  return model_->index(index).data().toString();
+NativeName FileListBox::Item(int index) const {
+  return names_.value(index);
 }
 
-QString FileListBox::FileName() const {
+NativeName FileListBox::FileName() const {
   const QModelIndexList selected = selectionModel()->selectedIndexes();
   if (selected.isEmpty()) return {};
-  const QChar separator = QDir::separator();
-  const QString folder = directory_.endsWith(separator) ? directory_ : directory_ + separator;
-  return folder + selected.first().data().toString();
+  return directory_.Joined(Item(selected.first().row()));
 }
 
-void FileListBox::SetDirectory(const QString& directory) {
+void FileListBox::SetDirectory(const NativeName& directory) {
   if (SameFileName(directory, directory_)) return;
   SetCurrentDir(directory);
-  QString entered;
-  QStringList names;
+  NativeName entered;
+  QList<NativeName> names;
   try {
     entered = GetCurrentDir();
     names = ReadMatches(entered);
@@ -96,18 +93,22 @@ void FileListBox::Refill() {
   ShowNames(ReadMatches(directory_));
 }
 
-QStringList FileListBox::ReadMatches(const QString& folder) const {
+QList<NativeName> FileListBox::ReadMatches(const NativeName& folder) const {
   const FileMask mask(mask_);
   std::vector<SortName> names;
-  const int error = ReadFolder(folder, EntryKind::File, [&](const QString& name) {
-    const QString key = FoldCase(name);
+  const int error = ReadFolder(folder, EntryKind::File, [&](const NativeName& name) {
+    const QString key = FoldCase(name.Text());
     for (int pieces = mask.Matches(key); pieces > 0; --pieces) names.push_back({key, name});
   });
   if (error != 0) throw InOutError(error);
   return SortedIgnoringCase(names);
 }
 
-void FileListBox::ShowNames(const QStringList& names) {
-  model_->setStringList(names);
+void FileListBox::ShowNames(const QList<NativeName>& names) {
+  names_ = names;
+  QStringList texts;
+  texts.reserve(names.size());
+  for (const NativeName& name : names) texts.append(name.Text());
+  model_->setStringList(texts);
   emit Change();
 }

@@ -1,33 +1,37 @@
 #pragma once
 
+#include <QList>
 #include <QListView>
 #include <QString>
+
+#include "rtl/NativeName.h"
 
 class QStringListModel;
 
 // The file list: the files of one folder that match a mask, as bare names in alphabetical order
 // with letter case ignored, single selection. Reading a folder also makes it the process's
-// current directory, so the entries resolve by their bare names.
+// current directory, so the entries resolve by their bare names. Each entry keeps the bytes the
+// file system gave for its name, so it opens whatever its text shows.
 class FileListBox : public QListView {
   Q_OBJECT
 
  public:
   explicit FileListBox(QWidget* parent = nullptr);
 
-  // Number of entries and entry i (0-based), a bare file name; "" outside the list.
+  // Number of entries and entry i (0-based), a bare file name; empty outside the list.
   int Count() const;
-  QString Item(int index) const;
+  NativeName Item(int index) const;
   // Full path of the selected entry: the folder, a separator unless the folder ends in one, and
-  // the entry. "" when none is selected, as after every refill.
-  QString FileName() const;
+  // the entry. Empty when none is selected, as after every refill.
+  NativeName FileName() const;
 
-  // The listed folder as the operating system reports it, "" until one is set.
-  QString Directory() const { return directory_; }
+  // The listed folder as the operating system reports it, empty until one is set.
+  const NativeName& Directory() const { return directory_; }
   // Passes a folder to the list: nothing when it is the listed one (compared as file names).
   // Otherwise makes it the current directory, takes the folder as the system then reports it,
   // reads it, and only then shows what it read. Raises EInOutError when the folder cannot be
   // entered or read to its end, leaving list, folder and current directory as they were.
-  void SetDirectory(const QString& directory);
+  void SetDirectory(const NativeName& directory);
 
   // Wildcard pieces separated by ";", letter case ignored. Setting another mask refills the
   // list of a listed folder.
@@ -53,11 +57,13 @@ class FileListBox : public QListView {
   void Refill();
   // The files of folder that the mask matches (a file twice when two pieces match it), in the
   // list's order. Raises EInOutError when the folder cannot be read to its end.
-  QStringList ReadMatches(const QString& folder) const;
+  QList<NativeName> ReadMatches(const NativeName& folder) const;
   // Shows the names as the entries, with none selected, and raises Change.
-  void ShowNames(const QStringList& names);
+  void ShowNames(const QList<NativeName>& names);
 
   QStringListModel* model_;
-  QString directory_;
+  // The entries, in the order of the model's rows, which hold their texts.
+  QList<NativeName> names_;
+  NativeName directory_;
   QString mask_;
 };

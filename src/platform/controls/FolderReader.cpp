@@ -8,7 +8,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <QFile>
 #include <cerrno>
 #endif
 
@@ -24,9 +23,9 @@ bool IsDotEntry(const wchar_t* name) {
 
 }  // namespace
 
-int ReadFolder(const QString& folder, EntryKind kind,
-               const std::function<void(const QString&)>& visit) {
-  QString pattern = folder;
+int ReadFolder(const NativeName& folder, EntryKind kind,
+               const std::function<void(const NativeName&)>& visit) {
+  QString pattern = folder.Text();
   if (!pattern.endsWith(u'\\')) pattern += u'\\';
   pattern += u'*';
   WIN32_FIND_DATAW data;
@@ -41,7 +40,7 @@ int ReadFolder(const QString& folder, EntryKind kind,
     if ((data.dwFileAttributes & kInvisible) || IsDotEntry(data.cFileName)) continue;
     const EntryKind found =
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::File;
-    if (found == kind) visit(QString::fromWCharArray(data.cFileName));
+    if (found == kind) visit(NativeName(QString::fromWCharArray(data.cFileName)));
   } while (FindNextFileW(find, &data));
   const DWORD error = GetLastError();
   FindClose(find);
@@ -66,16 +65,16 @@ bool IsOfKind(DIR* dir, const dirent* entry, EntryKind kind) {
 
 }  // namespace
 
-int ReadFolder(const QString& folder, EntryKind kind,
-               const std::function<void(const QString&)>& visit) {
-  DIR* dir = opendir(QFile::encodeName(folder).constData());
+int ReadFolder(const NativeName& folder, EntryKind kind,
+               const std::function<void(const NativeName&)>& visit) {
+  DIR* dir = opendir(folder.Bytes().constData());
   if (dir == nullptr) return errno;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(dir);
     if (entry == nullptr) break;
     if (entry->d_name[0] == '.' || !IsOfKind(dir, entry, kind)) continue;
-    visit(QFile::decodeName(entry->d_name));
+    visit(NativeName::FromBytes(QByteArray(entry->d_name)));
   }
   const int error = errno;
   closedir(dir);
@@ -96,12 +95,15 @@ QString FoldCase(const QString& name) {
   return folded;
 }
 
-QStringList SortedIgnoringCase(std::vector<SortName>& names) {
+QList<NativeName> SortedIgnoringCase(std::vector<SortName>& names) {
   std::sort(names.begin(), names.end(), [](const SortName& a, const SortName& b) {
     const int byKey = QString::compare(a.key, b.key, Qt::CaseSensitive);
-    return byKey != 0 ? byKey < 0 : a.name < b.name;
+    if (byKey != 0) return byKey < 0;
+    // Two names may show alike (the same letter in UTF-8 and in CP1250).
+    const int byText = QString::compare(a.name.Text(), b.name.Text(), Qt::CaseSensitive);
+    return byText != 0 ? byText < 0 : a.name.Bytes() < b.name.Bytes();
   });
-  QStringList sorted;
+  QList<NativeName> sorted;
   sorted.reserve(static_cast<qsizetype>(names.size()));
   for (SortName& entry : names) sorted.append(std::move(entry.name));
   return sorted;

@@ -5,14 +5,15 @@
 
 #include "AudioFileErrors.h"
 #include "FfmpegSource.h"
+#include "NativeFile.h"
 
 namespace {
 
 // Far above any real song; a bigger "MIDI" file is not one, and is not read into memory.
 constexpr qint64 kMaxMidiBytes = 16 * 1024 * 1024;
 
-bool HasMidiExtension(const QFileInfo& info) {
-  const QString suffix = info.suffix().toLower();
+bool HasMidiExtension(const QString& name) {
+  const QString suffix = QFileInfo(name).suffix().toLower();
   return suffix == QLatin1String("mid") || suffix == QLatin1String("midi");
 }
 
@@ -44,41 +45,51 @@ MidiFile ReadMidi(QFile& file, const QString& name) {
   return std::move(*song);
 }
 
-// Opens the plain, non-empty file at path for reading.
-void OpenChecked(const QString& path, QFile& file) {
+// Opens the plain, non-empty file at path for reading, by its exact bytes. The current
+// directory may change while the file plays, so the name is made absolute once, here.
+NativeName OpenChecked(const NativeName& path, QFile& file) {
   if (path.isEmpty()) throw NoFileNameError();
-  const QFileInfo info(path);
-  if (!info.exists()) throw NotFoundError(path);
-  if (info.isDir()) throw FolderError(path);
-  // A device, pipe or socket would block or never end; only plain files hold audio.
-  if (!info.isFile()) throw NotAudioError(path);
-  file.setFileName(info.absoluteFilePath());
-  if (!file.open(QIODevice::ReadOnly)) throw UnreadableError(path, file.errorString());
-  if (file.size() == 0) throw EmptyFileError(path);
+  const QString name = path.Text();
+  const NativeName absolute = AbsoluteName(path);
+  switch (KindOf(absolute)) {
+    case FileKind::None:
+      throw NotFoundError(name);
+    case FileKind::Folder:
+      throw FolderError(name);
+    case FileKind::Other:
+      // A device, pipe or socket would block or never end; only plain files hold audio.
+      throw NotAudioError(name);
+    case FileKind::File:
+      break;
+  }
+  QString reason;
+  if (!OpenForReading(file, absolute, reason)) throw UnreadableError(name, reason);
+  if (file.size() == 0) throw EmptyFileError(name);
+  return absolute;
 }
 
-bool IsMidi(const QFile& file, const QByteArray& head) {
-  return MidiFile::LooksLikeMidi(head) || IsRmid(head) || HasMidiExtension(QFileInfo(file));
+bool IsMidi(const NativeName& path, const QByteArray& head) {
+  return MidiFile::LooksLikeMidi(head) || IsRmid(head) || HasMidiExtension(path.Text());
 }
 
 }  // namespace
 
-std::unique_ptr<PcmSource> OpenAudioFile(const QString& path, const QString& soundFont) {
+std::unique_ptr<PcmSource> OpenAudioFile(const NativeName& path, const QString& soundFont) {
   QFile file;
-  OpenChecked(path, file);
-  if (IsMidi(file, file.peek(12))) return OpenMidiSource(ReadMidi(file, path), soundFont);
+  const NativeName absolute = OpenChecked(path, file);
+  if (IsMidi(path, file.peek(12))) return OpenMidiSource(ReadMidi(file, path.Text()), soundFont);
   file.close();
-  return std::make_unique<FfmpegSource>(file.fileName(), path);
+  return std::make_unique<FfmpegSource>(absolute, path.Text());
 }
 
-bool IsMidiFile(const QString& path) {
+bool IsMidiFile(const NativeName& path) {
   QFile file;
   OpenChecked(path, file);
-  return IsMidi(file, file.peek(12));
+  return IsMidi(path, file.peek(12));
 }
 
-MidiFile ReadMidiFile(const QString& path) {
+MidiFile ReadMidiFile(const NativeName& path) {
   QFile file;
   OpenChecked(path, file);
-  return ReadMidi(file, path);
+  return ReadMidi(file, path.Text());
 }

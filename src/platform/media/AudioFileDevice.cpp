@@ -13,12 +13,12 @@ AudioFileDevice::~AudioFileDevice() {
 
 // Each Open connects to the sound output afresh, so a sound server restarted since the last
 // file plays again.
-void AudioFileDevice::Open(const QString& path) {
+void AudioFileDevice::Open(const NativeName& path) {
   Close();
   std::unique_ptr<PcmSource> source = OpenAudioFile(path);
   // Positions are whole milliseconds in an int: about 24 days at most.
   if (source->FrameCount() / source->SampleRate() >= std::numeric_limits<int>::max() / 1000)
-    throw CannotOpenError(path, QStringLiteral("soubor je příliš dlouhý"));
+    throw CannotOpenError(path.Text(), QStringLiteral("soubor je příliš dlouhý"));
   output_ = OpenAudioOutput();
   source_ = std::move(source);
   length_ = static_cast<int>(source_->FrameCount() * 1000 / source_->SampleRate());

@@ -23,7 +23,7 @@ class AudioFileDevice : public MediaDevice {
   ~AudioFileDevice() override;
 
   // Also raises EMCIDeviceError when there is no audio output.
-  void Open(const QString& path) override;
+  void Open(const NativeName& path) override;
   void Close() override;
   bool IsOpen() const override { return source_ != nullptr; }
   // Connects afresh when the output was lost. Raises EMCIDeviceError when the output cannot

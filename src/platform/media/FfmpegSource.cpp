@@ -29,7 +29,7 @@ constexpr int64_t kGapMilliseconds = 20;
 
 }  // namespace
 
-FfmpegSource::FfmpegSource(const QString& absolutePath, const QString& displayName)
+FfmpegSource::FfmpegSource(const NativeName& absolutePath, const QString& displayName)
     : stream_(std::make_unique<FfmpegStream>(absolutePath, displayName)) {
   packet_.reset(av_packet_alloc());
   frame_.reset(av_frame_alloc());

@@ -33,7 +33,7 @@ class FfmpegSource : public PcmSource {
  public:
   // Opens the file and measures its exact length. Raises EMCIDeviceError, naming the file by
   // displayName, when it holds no sound that can be played.
-  FfmpegSource(const QString& absolutePath, const QString& displayName);
+  FfmpegSource(const NativeName& absolutePath, const QString& displayName);
   ~FfmpegSource() override = default;
   FfmpegSource(const FfmpegSource&) = delete;
   FfmpegSource& operator=(const FfmpegSource&) = delete;

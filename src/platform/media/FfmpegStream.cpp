@@ -5,7 +5,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include <QFile>
 
 #include "AudioFileErrors.h"
 #include "UnsupportedCoding.h"
@@ -27,12 +26,12 @@ QString FfmpegErrorText(int code) {
   return QString::fromUtf8(text);
 }
 
-FfmpegStream::FfmpegStream(const QString& absolutePath, const QString& displayName)
+FfmpegStream::FfmpegStream(const NativeName& absolutePath, const QString& displayName)
     : path_(absolutePath) {
   av_log_set_level(AV_LOG_QUIET);
   // "file:" makes the protocol explicit, so a name that starts with "-", holds a colon or
-  // looks like a URL is still just a file.
-  const QByteArray url = "file:" + QFile::encodeName(absolutePath);
+  // looks like a URL is still just a file. The name's own bytes, so any name opens.
+  const QByteArray url = "file:" + absolutePath.Bytes();
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   av_dict_set(&options, "format_whitelist", kFormats, 0);

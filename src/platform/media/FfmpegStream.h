@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "rtl/NativeName.h"
+
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -18,13 +20,13 @@ class FfmpegStream {
   // Opens the file at absolutePath. Raises EMCIDeviceError, naming the file by displayName,
   // when it holds no sound that FFmpeg can decode. For an mp3 file the decoder keeps every
   // sample: the encoder's delay and padding are left for the caller to cut (see Mp3Index).
-  FfmpegStream(const QString& absolutePath, const QString& displayName);
+  FfmpegStream(const NativeName& absolutePath, const QString& displayName);
   ~FfmpegStream();
   FfmpegStream(const FfmpegStream&) = delete;
   FfmpegStream& operator=(const FfmpegStream&) = delete;
 
   // The file's absolute path.
-  const QString& Path() const { return path_; }
+  const NativeName& Path() const { return path_; }
   AVFormatContext* Format() const { return format_; }
   AVCodecContext* Codec() const { return codec_; }
   AVStream* Stream() const;
@@ -45,7 +47,7 @@ class FfmpegStream {
   // A decoder for the stream, opened; nullptr when it cannot be.
   AVCodecContext* NewDecoder() const;
 
-  QString path_;
+  NativeName path_;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* codec_ = nullptr;
   int index_ = -1;

@@ -2,7 +2,7 @@
 
 #include "AudioFile.h"
 
-void KindDevice::Open(const QString& path) {
+void KindDevice::Open(const NativeName& path) {
   Close();
   MediaDevice& device = IsMidiFile(path) ? *midi_ : *audio_;
   device.Open(path);

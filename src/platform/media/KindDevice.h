@@ -13,7 +13,7 @@ class KindDevice : public MediaDevice {
   ~KindDevice() override { Close(); }
 
   // Raises what OpenAudioFile raises, or what the chosen device's Open raises.
-  void Open(const QString& path) override;
+  void Open(const NativeName& path) override;
   void Close() override;
   bool IsOpen() const override { return open_ != nullptr && open_->IsOpen(); }
   void Play() override { open_->Play(); }

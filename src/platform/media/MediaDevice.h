@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "rtl/NativeName.h"
+
 // Modes of a media player, numbered as the media control component numbers them.
 enum TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 
@@ -18,11 +20,11 @@ class MediaDevice {
  public:
   virtual ~MediaDevice() = default;
 
-  // Opens the file at path (absolute, or relative to the current directory) and returns once it
-  // is open, stopped at position 0, with a fresh connection to the output. Closes first
-  // whatever was open. On failure raises EMCIDeviceError with a text a user understands and
-  // leaves the device closed.
-  virtual void Open(const QString& path) = 0;
+  // Opens the file at path (absolute, or relative to the current directory), by its exact
+  // bytes, and returns once it is open, stopped at position 0, with a fresh connection to the
+  // output. Closes first whatever was open. On failure raises EMCIDeviceError with a text a user
+  // understands and leaves the device closed.
+  virtual void Open(const NativeName& path) = 0;
 
   // Ends the sound at once and closes the file. Does nothing when nothing is open. Never raises.
   virtual void Close() = 0;

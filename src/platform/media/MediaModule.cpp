@@ -46,7 +46,7 @@ class ModuleMediaDevice : public MediaDevice {
  public:
   explicit ModuleMediaDevice(QString modulePath) : modulePath_(std::move(modulePath)) {}
 
-  void Open(const QString& path) override {
+  void Open(const NativeName& path) override {
     if (!device_) device_.reset(LoadEntry(modulePath_)());
     device_->Open(path);
   }

@@ -33,12 +33,12 @@ MidiOutDevice::~MidiOutDevice() {
   Close();
 }
 
-void MidiOutDevice::Open(const QString& path) {
+void MidiOutDevice::Open(const NativeName& path) {
   Close();
   MidiFile song = ReadMidiFile(path);
   // Positions are whole milliseconds in an int.
   if (song.LengthMicroseconds() / 1000 >= std::numeric_limits<int>::max())
-    throw CannotOpenError(path, QStringLiteral("soubor je příliš dlouhý"));
+    throw CannotOpenError(path.Text(), QStringLiteral("soubor je příliš dlouhý"));
   win32::MidiOut port = nullptr;
   if (api_.midiOutOpen(&port, win32::kMidiMapper, 0, 0, win32::kCallbackNull) !=
       win32::kMmSysErrNoError)

@@ -28,7 +28,7 @@ class MidiOutDevice : public MediaDevice {
 
   // Raises what OpenAudioFile raises for a file that is no MIDI song, and EMCIDeviceError when
   // the MIDI mapper cannot be opened.
-  void Open(const QString& path) override;
+  void Open(const NativeName& path) override;
   void Close() override;
   bool IsOpen() const override { return song_.has_value(); }
   void Play() override;

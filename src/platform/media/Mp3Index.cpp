@@ -12,6 +12,7 @@ extern "C" {
 
 #include "FfmpegStream.h"
 #include "Mp3Header.h"
+#include "NativeFile.h"
 
 // The frames are read straight from the file, as FFmpeg's mp3 demuxer and parser find them,
 // without the cost of handing each packet through the demuxer: the same packets, at the same
@@ -31,8 +32,10 @@ constexpr int kApeFooterBytes = 32;
 // frame: that would cost more than the whole scan.
 class FileBytes {
  public:
-  explicit FileBytes(const QString& path) : file_(path), buffer_(kBlock) {
-    file_.open(QIODevice::ReadOnly);
+  // A file that cannot be opened reads as zeros, as its end does.
+  explicit FileBytes(const NativeName& path) : buffer_(kBlock) {
+    QString reason;
+    OpenForReading(file_, path, reason);
   }
 
   int64_t Size() const { return file_.size(); }

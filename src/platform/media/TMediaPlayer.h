@@ -25,8 +25,8 @@ class TMediaPlayer {
   ~TMediaPlayer();
 
   // Stored only; used by the next Open. Close does not clear it.
-  void SetFileName(const QString& fileName) { fileName_ = fileName; }
-  const QString& FileName() const { return fileName_; }
+  void SetFileName(const NativeName& fileName) { fileName_ = fileName; }
+  const NativeName& FileName() const { return fileName_; }
 
   // Closes what is open, then opens FileName; raises EMCIDeviceError and stays closed on failure.
   void Open();
@@ -70,7 +70,7 @@ class TMediaPlayer {
   std::unique_ptr<MediaDevice> device_;
   const Clock& clock_;
   mutable Seen seen_;
-  QString fileName_;
+  NativeName fileName_;
   bool notify_ = false;
   bool enabled_ = false;
 };

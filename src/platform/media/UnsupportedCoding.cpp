@@ -10,6 +10,7 @@ extern "C" {
 
 #include "AudioFileErrors.h"
 #include "Mp3Header.h"
+#include "NativeFile.h"
 
 namespace {
 
@@ -143,9 +144,11 @@ QString UnsupportedCoding(const AVFormatContext& format, const AVCodecParameters
   return QString::fromLatin1(demuxer).toUpper() + QStringLiteral(" 0x") + hex;
 }
 
-EMCIDeviceError UnplayableError(const QString& absolutePath, const QString& displayName) {
-  QFile file(absolutePath);
-  const QString coding =
-      file.open(QIODevice::ReadOnly) ? UnsupportedCoding(file.read(kHeadBytes)) : QString();
+EMCIDeviceError UnplayableError(const NativeName& absolutePath, const QString& displayName) {
+  QFile file;
+  QString reason;
+  const QString coding = OpenForReading(file, absolutePath, reason)
+                             ? UnsupportedCoding(file.read(kHeadBytes))
+                             : QString();
   return coding.isEmpty() ? NotAudioError(displayName) : CannotDecodeError(displayName, coding);
 }

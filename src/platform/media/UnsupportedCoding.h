@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "rtl/Exceptions.h"
+#include "rtl/NativeName.h"
 
 struct AVCodecParameters;
 struct AVFormatContext;
@@ -23,4 +24,4 @@ QString UnsupportedCoding(const AVFormatContext& format, const AVCodecParameters
 // The refusal of the file at absolutePath, which FFmpeg cannot play: the coding it holds when
 // its container is one the player knows (UnsupportedCoding of its first bytes), else that it is
 // not audio. displayName names the file for the user.
-EMCIDeviceError UnplayableError(const QString& absolutePath, const QString& displayName);
+EMCIDeviceError UnplayableError(const NativeName& absolutePath, const QString& displayName);

@@ -21,6 +21,10 @@ QString ExtractFileName(const QString& path) {
   return path.mid(LastDelimiter(path) + 1);
 }
 
+QString ExtractFileName(const NativeName& path) {
+  return ExtractFileName(path.Text());
+}
+
 QString ApplicationFolder() {
   return ExtractFilePath(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "FakeMediaControls.h"
 #include "PrivateSoundServer.h"
 #include "PrivateSystemBus.h"
+#include "RawNames.h"
 #include "Unit1.h"
 #include "media/MediaModule.h"
 #include "power/PowerServices.h"
@@ -84,6 +86,39 @@ TEST_F(FormIntegrationTest, ASetOfFourOverThreeKindsPlaysInListOrderAndCompletes
   EXPECT_EQ(form->MediaPlayer1.Position(), form->MediaPlayer1.Length());
   EXPECT_EQ(form->MediaPlayer1.Mode(), mpStopped);
   EXPECT_TRUE(form->ProgramRunning);
+  EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join("; ").toStdString();
+}
+
+// A folder copied from an old Windows disk: names in CP1250 and Latin-1, which are no UTF-8.
+TEST_F(FormIntegrationTest, ASetOverNamesThatAreNoUtf8PlaysEveryTrackAndSoDoesThePreview) {
+  const EmptiedAtEnd emptied(music.path().toUtf8());
+  const std::vector<RawName> names = RawNames();
+  for (const auto& [fixture, name] : {std::pair{"tone.wav", names[0]}, {"chirp.mp3", names[2]}}) {
+    QFile file(QStringLiteral(TIRVO_FIXTURES_DIR "/") + fixture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = name.bytes.chopped(3) + QFileInfo(fixture).suffix().toLatin1();
+    ASSERT_TRUE(MakeRawFile(music.path().toUtf8() + '/' + bytes, file.readAll()));
+  }
+  form->Controls().DirectoryListBox1->SetDirectory(music.path());
+  Ui::TForm1& ui = form->Controls();
+  ui.SpinEdit4->SetValue(2);
+  emit ui.Image2->Click();
+  QStringList seen;
+  const bool completed = RunUntil([&] {
+    if (seen.isEmpty() || seen.last() != ui.Label2->text()) seen.append(ui.Label2->text());
+    return form->Pocitadlo == 2 && !form->Timer1.isActive();
+  });
+  ASSERT_TRUE(completed) << seen.join("; ").toStdString() << boxes.shown.join("; ").toStdString();
+  EXPECT_EQ(seen, QStringList({"b-čé.wav", "café-garçon.mp3"}));
+  EXPECT_EQ(form->MediaPlayer1.Position(), form->MediaPlayer1.Length());
+  EXPECT_GT(form->MediaPlayer1.Length(), 0);
+
+  ui.FileListBox1->setCurrentIndex(ui.FileListBox1->model()->index(0, 0));
+  emit ui.FileListBox1->DblClick();
+  EXPECT_EQ(form->MediaPlayer2.FileName().Bytes(), music.path().toUtf8() + "/b-\xE8\xE9.wav");
+  ASSERT_TRUE(RunUntil([&] { return !form->Timer2.isActive(); }));
+  EXPECT_EQ(form->MediaPlayer2.Position(), form->MediaPlayer2.Length());
+  EXPECT_GT(form->MediaPlayer2.Length(), 0);
   EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join("; ").toStdString();
 }
 

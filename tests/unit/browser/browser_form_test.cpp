@@ -13,7 +13,8 @@ class BrowserFormTest : public FormFixture {
   QString Music(const QString& name) const { return MusicDir() + u'/' + name; }
   QStringList Items() {
     QStringList items;
-    for (int i = 0; i < ui().FileListBox1->Count(); ++i) items.append(ui().FileListBox1->Item(i));
+    for (int i = 0; i < ui().FileListBox1->Count(); ++i)
+      items.append(ui().FileListBox1->Item(i).Text());
     return items;
   }
   void Show() {

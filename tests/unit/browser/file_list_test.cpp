@@ -13,7 +13,7 @@ const QString kMask = QStringLiteral("*.mp3;*.wav;*.wma;*.au;*.aiff;*.mid;*.midi
 
 QStringList Items(const FileListBox& list) {
   QStringList items;
-  for (int i = 0; i < list.Count(); ++i) items.append(list.Item(i));
+  for (int i = 0; i < list.Count(); ++i) items.append(list.Item(i).Text());
   return items;
 }
 
