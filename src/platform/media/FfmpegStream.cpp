@@ -5,7 +5,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-
 #include "AudioFileErrors.h"
 #include "UnsupportedCoding.h"
 #include "rtl/Exceptions.h"
