@@ -91,17 +91,24 @@ def time_to_sound(window, point, monitor):
     return (time.monotonic() - start) * 1000
 
 
-def one_run(folder, monitor):
-    player = subprocess.Popen([os.path.join(BUILD, "src", "Player"), folder],
+def launch_player(build, folder):
+    """Starts the player of build on folder; returns it and its window once the window shows."""
+    player = subprocess.Popen([os.path.join(build, "src", "Player"), folder],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = ""
+    deadline = time.monotonic() + 20
+    while not window:
+        if time.monotonic() > deadline or player.poll() is not None:
+            player.kill()
+            raise SystemExit("the player's window did not show")
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(player.pid)],
+                                capture_output=True, text=True).stdout.split("\n")[0]
+    return player, window
+
+
+def one_run(folder, monitor):
+    player, window = launch_player(BUILD, folder)
     try:
-        window = ""
-        deadline = time.monotonic() + 20
-        while not window:
-            if time.monotonic() > deadline or player.poll() is not None:
-                raise SystemExit("the player's window did not show")
-            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(player.pid)],
-                                    capture_output=True, text=True).stdout.split("\n")[0]
         time.sleep(0.5)  # the file list fills
         cold = time_to_sound(window, PLAY, monitor)
         move_to(window, STOP)

@@ -10,12 +10,12 @@ Usage (from the source root): scripts/with-xvfb.sh bench/startup/midi_rest.py [b
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
-from click_to_sound import PLAY, STOP, Monitor, move_to, start_sound_server, wait, xdotool
+from click_to_sound import (PLAY, STOP, Monitor, launch_player, move_to, start_sound_server, wait,
+                            xdotool)
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 REST = int(sys.argv[2]) if len(sys.argv) > 2 else 65
@@ -40,16 +40,8 @@ def main():
         shutil.copy(os.path.join(ROOT, "tests", "fixtures", "notes.mid"), folder)
         monitor = Monitor()
         helpers.insert(0, monitor.recorder)
-        player = subprocess.Popen([os.path.join(BUILD, "src", "Player"), folder],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        player, window = launch_player(BUILD, folder)
         helpers.insert(0, player)
-        window = ""
-        deadline = time.monotonic() + 20
-        while not window:
-            if time.monotonic() > deadline or player.poll() is not None:
-                raise SystemExit("the player's window did not show")
-            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(player.pid)],
-                                    capture_output=True, text=True).stdout.split("\n")[0]
         time.sleep(1)  # the file list fills, the first paint settles
         before = resident_mib(player.pid)
         move_to(window, PLAY)
