@@ -57,6 +57,9 @@ install() {
   mkdir -p "$work/$1/Buttons"
   cp "$player" "$work/$1/Player"
   cp "$buttons"/* "$work/$1/Buttons/"
+  # The built-in picture and the skin's "Play up.jpg" look alike; here the skin shows the
+  # stop square instead, so the screen tells which of the two is drawn.
+  cp "$buttons/Stop up.jpg" "$work/$1/Buttons/Play up.jpg"
   [[ -z "${2:-}" ]] || rm "$work/$1/Buttons/$2"
 }
 
