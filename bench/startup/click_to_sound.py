@@ -43,7 +43,8 @@ def start_sound_server(work):
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait(lambda: os.path.exists(f"{pulse}/native"), 20, "PulseAudio")
     os.environ["PULSE_SERVER"] = f"unix:{pulse}/native"
-    keepalive = subprocess.Popen(["pacat", "--raw", "--format=s16le", "--rate=8000", "--channels=1",
+    # At the sink's own 44.1 kHz: a client at another rate would move the sink to that rate.
+    keepalive = subprocess.Popen(["pacat", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
                                   "/dev/zero"])
     return [keepalive, server]
 
