@@ -93,11 +93,7 @@ def tones_heard(samples, rate):
 
 
 def check_tones(path, rate, mark_bytes):
-    samples = array.array("h")
-    with open(path, "rb") as f:
-        samples.frombytes(f.read())
-    if sys.byteorder != "little":
-        samples.byteswap()
+    samples = load(path)
     seconds = len(samples) / rate
     mark = mark_bytes / 2 / rate
     tones, labels = tones_heard(samples, rate)
@@ -130,7 +126,8 @@ def check_tones(path, rate, mark_bytes):
 
 def load(path, from_bytes=0, to_bytes=None):
     with open(path, "rb") as f:
-        f.seek(from_bytes)
+        if from_bytes:  # a pipe cannot seek, and need not when read from its start
+            f.seek(from_bytes)
         data = f.read() if to_bytes is None else f.read(max(to_bytes - from_bytes, 0))
     samples = array.array("h")
     samples.frombytes(data[:len(data) // 2 * 2])
@@ -201,11 +198,7 @@ def check_box(path, width, colours):
 
 
 def check_heard(path, rate):
-    samples = array.array("h")
-    with open(path, "rb") as f:
-        samples.frombytes(f.read())
-    if sys.byteorder != "little":
-        samples.byteswap()
+    samples = load(path)
     tones, labels = tones_heard(samples, rate)
     # A tone broken up by dropped sound is still one tone: runs of one pitch are joined.
     heard = []
@@ -221,11 +214,7 @@ def check_heard(path, rate):
 
 
 def check_quiet(path, rate):
-    samples = array.array("h")
-    with open(path, "rb") as f:
-        samples.frombytes(f.read())
-    if sys.byteorder != "little":
-        samples.byteswap()
+    samples = load(path)
     _, labels = tones_heard(samples, rate)
     sounding = sum(1 for label in labels if label != 0) * FRAME_S
     print(f"recorded {len(samples) / rate:.2f} s, sound in {sounding:.2f} s of it")
