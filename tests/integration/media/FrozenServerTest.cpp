@@ -27,21 +27,6 @@ constexpr int kRate = 44100;
 // See PulsePlaybackTest: a start may look this far off in a recording of the sink's monitor.
 constexpr int64_t kRenderedAhead = 2 * kRate / 1000;
 
-std::string Seen(const AudioFileDevice& device) {
-  return "mode " + std::to_string(device.Mode()) + ", position " +
-         std::to_string(device.Position()) + " of " + std::to_string(device.Length());
-}
-
-template <typename Call>
-std::string Raised(Call call) {
-  try {
-    call();
-  } catch (const EMCIDeviceError& error) {
-    return error.Message().toStdString();
-  }
-  return "(nothing raised)";
-}
-
 class FrozenServerTest : public SoundServerFixture {
  protected:
   void SetUp() override {

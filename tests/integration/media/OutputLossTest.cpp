@@ -17,22 +17,6 @@ namespace {
 const QString kLostText =
     QStringLiteral("Zvukové zařízení bylo odpojeno a žádné jiné není k dispozici");
 
-std::string Seen(const AudioFileDevice& device) {
-  return "mode " + std::to_string(device.Mode()) + ", position " +
-         std::to_string(device.Position()) + " of " + std::to_string(device.Length());
-}
-
-// The message of the error that call raises, or "(nothing raised)".
-template <typename Call>
-std::string Raised(Call call) {
-  try {
-    call();
-  } catch (const EMCIDeviceError& error) {
-    return error.Message().toStdString();
-  }
-  return "(nothing raised)";
-}
-
 using SoundServerTest = SoundServerFixture;
 
 // The set player and the preview player sound at the same time: the sink hears both tones.

@@ -5,8 +5,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <string>
 
 #include "PrivateSoundServer.h"
+#include "media/AudioFileDevice.h"
+#include "rtl/Exceptions.h"
 
 // Tests against a private PulseAudio daemon, which the devices opened in them play to through
 // PulseAudio's own client library. Skipped where pulseaudio and its tools are not installed.
@@ -25,3 +28,20 @@ class SoundServerFixture : public testing::Test {
   QTemporaryDir dir_;
   PrivateSoundServer server_{dir_.path()};
 };
+
+// What a device shows, for a failure's message.
+inline std::string Seen(const AudioFileDevice& device) {
+  return "mode " + std::to_string(device.Mode()) + ", position " +
+         std::to_string(device.Position()) + " of " + std::to_string(device.Length());
+}
+
+// The message of the error that call raises, or "(nothing raised)".
+template <typename Call>
+std::string Raised(Call call) {
+  try {
+    call();
+  } catch (const EMCIDeviceError& error) {
+    return error.Message().toStdString();
+  }
+  return "(nothing raised)";
+}
