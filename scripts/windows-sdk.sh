@@ -89,8 +89,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 }
 
-# Only what decodes mp3, wav, wma, au and aiff with every coding they carry; no x86 assembly,
-# Windows' own threads.
+# Only what decodes mp3, wav, wma, au and aiff with every coding they carry, and the AAC, FLAC
+# and Ogg streams found under those names; no x86 assembly, Windows' own threads.
 build_ffmpeg() {
   local src=$1 prefix=$2
   (cd "$src" && ./configure --prefix="$prefix" --arch=x86_64 --target-os=mingw32 \
@@ -99,9 +99,10 @@ build_ffmpeg() {
     --disable-everything --disable-x86asm --disable-pthreads --enable-w32threads \
     --disable-avdevice --disable-avfilter --disable-swscale --disable-postproc \
     --enable-avformat --enable-avcodec --enable-swresample --enable-protocol=file \
-    --enable-demuxer=mp3,wav,w64,aiff,au,asf --enable-parser=mpegaudio,gsm \
+    --enable-demuxer=mp3,wav,w64,aiff,au,asf,aac,flac,ogg \
+    --enable-parser=mpegaudio,gsm,aac,flac,vorbis,opus \
     --enable-decoder='mp1*,mp2*,mp3*,wmav1,wmav2,wmapro,wmavoice,wmalossless,gsm,gsm_ms' \
-    --enable-decoder='pcm_*,adpcm_*' &&
+    --enable-decoder='pcm_*,adpcm_*,aac,flac,vorbis,opus' &&
     make -j"$jobs" && make install)
 }
 
