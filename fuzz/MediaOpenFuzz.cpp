@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "media/AudioFile.h"
-#include "media/MidiFile.h"
-#include "media/PcmSource.h"
+#include "media/backend/decode/AudioFile.h"
+#include "media/backend/decode/MidiFile.h"
+#include "media/backend/decode/PcmSource.h"
 #include "rtl/Exceptions.h"
 
 namespace {

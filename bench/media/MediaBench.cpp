@@ -21,12 +21,12 @@ extern "C" {
 
 #include "BenchInputs.h"
 #include "CpuTime.h"
-#include "media/AudioFile.h"
-#include "media/AudioFileDevice.h"
-#include "media/FfmpegStream.h"
-#include "media/Mp3Index.h"
-#include "media/PacketIndex.h"
-#include "media/SoundFontPool.h"
+#include "media/backend/AudioFileDevice.h"
+#include "media/backend/decode/AudioFile.h"
+#include "media/backend/decode/FfmpegStream.h"
+#include "media/backend/decode/Mp3Index.h"
+#include "media/backend/decode/PacketIndex.h"
+#include "media/backend/decode/SoundFontPool.h"
 
 using namespace std::chrono_literals;
 

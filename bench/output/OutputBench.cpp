@@ -14,8 +14,8 @@
 #include "BenchServer.h"
 #include "CpuTime.h"
 #include "OutputInputs.h"
-#include "media/AudioFile.h"
-#include "media/AudioFileDevice.h"
+#include "media/backend/AudioFileDevice.h"
+#include "media/backend/decode/AudioFile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "media/KindDevice.h"
+#include "media/backend/KindDevice.h"
 #include "rtl/Exceptions.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "media/MidiOutDevice.h"
+#include "media/backend/MidiOutDevice.h"
 #include "rtl/Exceptions.h"
 
 using namespace win32;

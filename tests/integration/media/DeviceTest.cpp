@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "MediaTestSupport.h"
-#include "media/AudioDevice.h"
-#include "media/AudioFile.h"
-#include "media/AudioFileDevice.h"
 #include "media/TMediaPlayer.h"
+#include "media/backend/AudioDevice.h"
+#include "media/backend/AudioFileDevice.h"
+#include "media/backend/decode/AudioFile.h"
 #include "rtl/Exceptions.h"
 
 using namespace std::chrono_literals;

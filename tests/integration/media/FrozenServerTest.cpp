@@ -8,7 +8,7 @@
 
 #include "MediaTestSupport.h"
 #include "SoundServerFixture.h"
-#include "media/AudioFileDevice.h"
+#include "media/backend/AudioFileDevice.h"
 #include "rtl/Exceptions.h"
 
 using namespace std::chrono_literals;

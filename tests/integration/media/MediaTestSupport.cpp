@@ -12,8 +12,8 @@ extern "C" {
 #include <stdexcept>
 #include <thread>
 
-#include "media/PcmSource.h"
-#include "media/SdlOutput.h"
+#include "media/backend/decode/PcmSource.h"
+#include "media/backend/output/SdlOutput.h"
 
 QString Fixture(const QString& name) {
   return QStringLiteral(TIRVO_FIXTURES_DIR "/") + name;

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "MediaTestSupport.h"
-#include "media/AudioDevice.h"
 #include "media/MediaModule.h"
+#include "media/backend/AudioDevice.h"
 #include "rtl/Exceptions.h"
 
 using namespace std::chrono_literals;

@@ -15,8 +15,8 @@ extern "C" {
 #include <vector>
 
 #include "MediaTestSupport.h"
-#include "media/FfmpegStream.h"
-#include "media/Mp3Index.h"
+#include "media/backend/decode/FfmpegStream.h"
+#include "media/backend/decode/Mp3Index.h"
 
 namespace {
 

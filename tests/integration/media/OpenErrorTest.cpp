@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "MediaTestSupport.h"
-#include "media/AudioFileDevice.h"
+#include "media/backend/AudioFileDevice.h"
 #include "rtl/Exceptions.h"
 
 namespace {

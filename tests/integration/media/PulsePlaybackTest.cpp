@@ -14,8 +14,8 @@
 
 #include "MediaTestSupport.h"
 #include "SoundServerFixture.h"
-#include "media/AudioFileDevice.h"
-#include "media/PulseOutput.h"
+#include "media/backend/AudioFileDevice.h"
+#include "media/backend/output/PulseOutput.h"
 
 using namespace std::chrono_literals;
 

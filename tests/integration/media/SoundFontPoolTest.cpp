@@ -5,9 +5,9 @@
 #include <QFile>
 
 #include "MediaTestSupport.h"
-#include "media/AudioFile.h"
-#include "media/MidiSource.h"
-#include "media/SoundFontPool.h"
+#include "media/backend/decode/AudioFile.h"
+#include "media/backend/decode/MidiSource.h"
+#include "media/backend/decode/SoundFontPool.h"
 #include "rtl/Exceptions.h"
 
 namespace {

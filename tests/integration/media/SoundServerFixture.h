@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PrivateSoundServer.h"
-#include "media/AudioFileDevice.h"
+#include "media/backend/AudioFileDevice.h"
 #include "rtl/Exceptions.h"
 
 // Tests against a private PulseAudio daemon, which the devices opened in them play to through

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "MediaTestSupport.h"
-#include "media/AudioFile.h"
-#include "media/PcmSource.h"
+#include "media/backend/decode/AudioFile.h"
+#include "media/backend/decode/PcmSource.h"
 
 namespace {
 

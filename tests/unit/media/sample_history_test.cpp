@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "media/SampleHistory.h"
+#include "media/backend/output/SampleHistory.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "AudioOutput.h"
-#include "MediaDevice.h"
-#include "PcmSource.h"
+#include "media/MediaDevice.h"
+#include "media/backend/decode/PcmSource.h"
+#include "media/backend/output/AudioOutput.h"
 
 // The media device of the player: plays one audio file of any of the listed kinds through an
 // audio output chosen at Open (see OpenAudioOutput). The file is decoded on the output's

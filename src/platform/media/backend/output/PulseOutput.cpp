@@ -6,7 +6,7 @@
 #include <chrono>
 #include <utility>
 
-#include "AudioFileErrors.h"
+#include "media/backend/decode/AudioFileErrors.h"
 
 namespace {
 

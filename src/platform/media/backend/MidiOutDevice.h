@@ -8,9 +8,9 @@
 #include <optional>
 #include <thread>
 
-#include "MediaDevice.h"
-#include "MidiFile.h"
 #include "WinMmApi.h"
+#include "media/MediaDevice.h"
+#include "media/backend/decode/MidiFile.h"
 
 // A MIDI song played on the system's MIDI synthesizer (the MIDI mapper) through the winmm
 // table, as Windows plays MIDI: a player thread of its own sends each event at its time on the

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "MediaDevice.h"
+#include "media/MediaDevice.h"
 
 // The real audio device. On Linux an AudioFileDevice: decodes the file and plays it through
 // PulseAudio, or SDL audio where no PulseAudio server answers (AudioDevice.cpp). On Windows a

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "AudioFile.h"
-#include "AudioFileErrors.h"
+#include "media/backend/decode/AudioFile.h"
+#include "media/backend/decode/AudioFileErrors.h"
 
 AudioFileDevice::~AudioFileDevice() {
   Close();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "MediaDevice.h"
+#include "media/MediaDevice.h"
 
 // One media device made of two: MIDI songs open on the one, every other kind of file on the
 // other. The file open is on one of them at a time; every call goes to that one.

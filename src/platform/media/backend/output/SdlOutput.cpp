@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "AudioFileErrors.h"
+#include "media/backend/decode/AudioFileErrors.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "AudioFile.h"
-#include "AudioFileErrors.h"
+#include "media/backend/decode/AudioFile.h"
+#include "media/backend/decode/AudioFileErrors.h"
 
 namespace {
 

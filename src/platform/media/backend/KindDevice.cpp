@@ -1,6 +1,6 @@
 #include "KindDevice.h"
 
-#include "AudioFile.h"
+#include "media/backend/decode/AudioFile.h"
 
 void KindDevice::Open(const NativeName& path) {
   Close();
