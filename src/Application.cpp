@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QProxyStyle>
 
-#include "MessagePresenter.h"
+#include "controls/MessagePresenter.h"
 #include "rtl/Exceptions.h"
 
 namespace Application {

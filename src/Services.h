@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Clock.h"
-#include "MessagePresenter.h"
+#include "controls/MessagePresenter.h"
 #include "media/MediaDevice.h"
 #include "power/PowerService.h"
+#include "rtl/Clock.h"
 
 // The platform services handed to the window when it is made: the real ones by main, fakes by
 // the tests.

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "Clock.h"
-#include "MessagePresenter.h"
+#include "controls/MessagePresenter.h"
 #include "power/PowerService.h"
+#include "rtl/Clock.h"
 
 // A clock that moves only when the test moves it.
 class FakeClock : public Clock {

@@ -2,8 +2,8 @@
 
 #include <time.h>
 
-#include "Clock.h"
 #include "QtPrinters.h"
+#include "rtl/Clock.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exceptions.h"
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <memory>
 
-#include "Clock.h"
 #include "MediaDevice.h"
+#include "rtl/Clock.h"
 
 // The media player component as the form uses it: a stored file name, the operations of the
 // component over one MediaDevice, and "No MCI device open" for every operation that needs an
