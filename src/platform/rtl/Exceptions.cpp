@@ -11,6 +11,10 @@ Exception::Exception(const QString& message) : message_(message), utf8_(message.
 EInOutError::EInOutError(const QString& message, int errorCode)
     : Exception(message), errorCode_(errorCode) {}
 
+QString ReasonOrUnknown(const QString& reason) {
+  return reason.isEmpty() ? QStringLiteral("Unknown error code") : reason;
+}
+
 EInOutError InOutError(int errorCode) {
   // The few error numbers that carry a fixed text; every other number is shown as it is.
 #ifdef _WIN32

@@ -47,6 +47,9 @@ class EInvalidGraphic : public Exception {
   using Exception::Exception;
 };
 
+// The reason a failure gave, or "Unknown error code" where it gave none.
+QString ReasonOrUnknown(const QString& reason);
+
 // The exception for a failed file-system request with the given native error number:
 // "I/O error %d", or the fixed text that a few numbers have ("File access denied").
 EInOutError InOutError(int errorCode);

@@ -8,8 +8,8 @@
 
 #include "MediaTestSupport.h"
 #include "media/TMediaPlayer.h"
-#include "media/backend/AudioDevice.h"
 #include "media/backend/AudioFileDevice.h"
+#include "media/backend/MediaBackend.h"
 #include "media/backend/decode/AudioFile.h"
 #include "rtl/Exceptions.h"
 
@@ -226,7 +226,7 @@ TEST_F(DeviceTest, MediaPlayerComponent) {
   UseSdlDriver("disk", Output(), true);
   {
     SteadyClock clock;
-    TMediaPlayer player(CreateAudioFileDevice(), clock);
+    TMediaPlayer player(CreateBackendDevice(), clock);
     EXPECT_EQ(player.Mode(), mpNotReady);
     for (const auto& operation : std::vector<std::function<void()>>{
              [&] { player.Play(); }, [&] { player.Pause(); }, [&] { player.Stop(); },

@@ -8,7 +8,7 @@
 
 #include "MediaTestSupport.h"
 #include "media/MediaModule.h"
-#include "media/backend/AudioDevice.h"
+#include "media/backend/MediaBackend.h"
 #include "rtl/Exceptions.h"
 
 using namespace std::chrono_literals;
@@ -70,7 +70,7 @@ TEST(ModuleTest, TheModulesDevicePlaysAsTheLinkedOneDoes) {
   QTemporaryDir dir;
   UseSdlDriver("disk", dir.filePath(QStringLiteral("played.raw")));
   const QString tone = Fixture(QStringLiteral("tone.mp3"));
-  const std::unique_ptr<MediaDevice> linked = CreateAudioFileDevice();
+  const std::unique_ptr<MediaDevice> linked = CreateBackendDevice();
   linked->Open(tone);
   const std::unique_ptr<MediaDevice> device =
       CreateModuleMediaDevice(QStringLiteral(TIRVO_MEDIA_MODULE));

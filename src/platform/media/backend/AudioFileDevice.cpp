@@ -6,6 +6,8 @@
 
 #include "media/backend/decode/AudioFile.h"
 #include "media/backend/decode/AudioFileErrors.h"
+#include "media/backend/output/OutputChoice.h"
+#include "media/backend/output/OutputErrors.h"
 
 AudioFileDevice::~AudioFileDevice() {
   Close();

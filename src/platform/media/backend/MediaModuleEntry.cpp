@@ -1,7 +1,7 @@
 // The one symbol of the media module, which the player looks up when it loads the module.
-#include "AudioDevice.h"
+#include "MediaBackend.h"
 #include "media/MediaModule.h"
 
 extern "C" __attribute__((visibility("default"))) MediaDevice* tirvo_create_media_device() {
-  return CreateAudioFileDevice().release();
+  return CreateBackendDevice().release();
 }

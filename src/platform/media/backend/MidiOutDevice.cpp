@@ -5,6 +5,7 @@
 
 #include "media/backend/decode/AudioFile.h"
 #include "media/backend/decode/AudioFileErrors.h"
+#include "media/backend/output/OutputErrors.h"
 
 namespace {
 

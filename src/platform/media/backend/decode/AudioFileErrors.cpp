@@ -1,13 +1,5 @@
 #include "AudioFileErrors.h"
 
-namespace {
-
-QString OrUnknown(const QString& reason) {
-  return reason.isEmpty() ? QStringLiteral("Unknown error code") : reason;
-}
-
-}  // namespace
-
 EMCIDeviceError NoFileNameError() {
   return EMCIDeviceError(QStringLiteral("Není zadán žádný soubor"));
 }
@@ -25,7 +17,8 @@ EMCIDeviceError EmptyFileError(const QString& name) {
 }
 
 EMCIDeviceError UnreadableError(const QString& name, const QString& reason) {
-  return EMCIDeviceError(QStringLiteral("Soubor „%1“ nelze číst: %2").arg(name, OrUnknown(reason)));
+  return EMCIDeviceError(
+      QStringLiteral("Soubor „%1“ nelze číst: %2").arg(name, ReasonOrUnknown(reason)));
 }
 
 EMCIDeviceError NotAudioError(const QString& name) {
@@ -37,26 +30,16 @@ EMCIDeviceError NotAudioError(const QString& name) {
 
 EMCIDeviceError CannotOpenError(const QString& name, const QString& reason) {
   return EMCIDeviceError(
-      QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(name, OrUnknown(reason)));
+      QStringLiteral("Soubor „%1“ nelze otevřít: %2").arg(name, ReasonOrUnknown(reason)));
 }
 
 EMCIDeviceError CannotDecodeError(const QString& name, const QString& coding) {
   return EMCIDeviceError(
       QStringLiteral("Soubor „%1“ obsahuje zvuk ve formátu %2, který nelze přehrát")
-          .arg(name, OrUnknown(coding)));
+          .arg(name, ReasonOrUnknown(coding)));
 }
 
 EMCIDeviceError BadMidiError(const QString& name, const QString& reason) {
   return EMCIDeviceError(
-      QStringLiteral("Soubor „%1“ není platný soubor MIDI: %2").arg(name, OrUnknown(reason)));
-}
-
-EMCIDeviceError NoOutputError(const QString& reason) {
-  return EMCIDeviceError(
-      QStringLiteral("Zvukový výstup není k dispozici: %1").arg(OrUnknown(reason)));
-}
-
-EMCIDeviceError OutputLostError() {
-  return EMCIDeviceError(
-      QStringLiteral("Zvukové zařízení bylo odpojeno a žádné jiné není k dispozici"));
+      QStringLiteral("Soubor „%1“ není platný soubor MIDI: %2").arg(name, ReasonOrUnknown(reason)));
 }

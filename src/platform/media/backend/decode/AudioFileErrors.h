@@ -4,7 +4,7 @@
 
 #include "rtl/Exceptions.h"
 
-// The errors a media device raises, each with a text a user understands. name is the file
+// The errors of opening an audio file, each with a text a user understands. name is the file
 // name as the user gave it.
 EMCIDeviceError NoFileNameError();
 EMCIDeviceError NotFoundError(const QString& name);
@@ -16,5 +16,3 @@ EMCIDeviceError CannotOpenError(const QString& name, const QString& reason);
 // coding names what the file holds, for a user ("AIFF-C DWVW", "PCM, 36 bitů na vzorek").
 EMCIDeviceError CannotDecodeError(const QString& name, const QString& coding);
 EMCIDeviceError BadMidiError(const QString& name, const QString& reason);
-EMCIDeviceError NoOutputError(const QString& reason);
-EMCIDeviceError OutputLostError();

@@ -20,8 +20,7 @@ constexpr const char* kFormats = "mp3,wav,asf,au,aiff,aac,flac,ogg";
 
 QString FfmpegErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  if (av_strerror(code, text, sizeof text) < 0 || !text[0])
-    return QStringLiteral("Unknown error code");
+  if (av_strerror(code, text, sizeof text) < 0) return QString();
   return QString::fromUtf8(text);
 }
 

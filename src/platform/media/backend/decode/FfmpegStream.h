@@ -55,5 +55,5 @@ class FfmpegStream {
   bool wma_ = false;
 };
 
-// FFmpeg's text for an error code, or "Unknown error code" when it has none.
+// FFmpeg's text for an error code, empty when it has none.
 QString FfmpegErrorText(int code);

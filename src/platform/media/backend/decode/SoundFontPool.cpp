@@ -5,22 +5,12 @@
 #include <QFile>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "rtl/Exceptions.h"
+#include "rtl/Heap.h"
 
 namespace {
 
 thread_local QString fluidLog;
-
-// Freed SoundFont samples are megabytes that glibc keeps mapped unless asked.
-void TrimHeap() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
 
 void CaptureLog(int, const char* message, void*) {
   if (fluidLog.size() > 4096) fluidLog.clear();
@@ -68,9 +58,8 @@ QString TakeFluidSynthLog() {
 
 EMCIDeviceError SoundFontError(const QString& path) {
   const QString reason = TakeFluidSynthLog();
-  return EMCIDeviceError(
-      QStringLiteral("Nelze načíst zvukovou banku MIDI „%1“: %2")
-          .arg(path, reason.isEmpty() ? QStringLiteral("Unknown error code") : reason));
+  return EMCIDeviceError(QStringLiteral("Nelze načíst zvukovou banku MIDI „%1“: %2")
+                             .arg(path, ReasonOrUnknown(reason)));
 }
 
 LoadedSoundFont::~LoadedSoundFont() {
@@ -165,7 +154,8 @@ void SoundFontPool::ReleaseIdle() {
     released.swap(idle_);
   }
   released.clear();
-  TrimHeap();
+  // Freed SoundFont samples are megabytes.
+  ReturnFreedMemory();
 }
 
 int SoundFontPool::Lent() const {

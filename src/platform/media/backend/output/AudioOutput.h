@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 // Where one media device's sound goes: a sound server or a sound card, one stream at a time.
@@ -54,9 +53,3 @@ class AudioOutput {
   // nothing more of fill; a new one is needed to play again.
   virtual bool Lost() const = 0;
 };
-
-// The output for a device being opened: PulseAudio's own client library when a PulseAudio (or
-// PipeWire) server answers, unless SDL_AUDIODRIVER names another of SDL's drivers; else SDL
-// audio (AudioOutput.cpp). On Windows always SDL audio (SdlAudioOutput.cpp). Raises
-// EMCIDeviceError when there is no output at all.
-std::unique_ptr<AudioOutput> OpenAudioOutput();

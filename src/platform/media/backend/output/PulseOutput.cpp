@@ -6,7 +6,7 @@
 #include <chrono>
 #include <utility>
 
-#include "media/backend/decode/AudioFileErrors.h"
+#include "OutputErrors.h"
 
 namespace {
 

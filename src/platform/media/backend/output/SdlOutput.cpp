@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "media/backend/decode/AudioFileErrors.h"
+#include "OutputErrors.h"
 
 namespace {
 

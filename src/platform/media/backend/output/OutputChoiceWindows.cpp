@@ -1,5 +1,5 @@
 // Windows: SDL2 plays through the system's own audio (WASAPI); there is no sound server to ask.
-#include "AudioOutput.h"
+#include "OutputChoice.h"
 #include "SdlOutput.h"
 
 std::unique_ptr<AudioOutput> OpenAudioOutput() {

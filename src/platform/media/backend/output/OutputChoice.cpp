@@ -1,4 +1,4 @@
-#include "AudioOutput.h"
+#include "OutputChoice.h"
 
 #include <QByteArray>
 

@@ -1,0 +1,7 @@
+#include "MediaBackend.h"
+
+#include "AudioFileDevice.h"
+
+std::unique_ptr<MediaDevice> CreateBackendDevice() {
+  return std::make_unique<AudioFileDevice>();
+}

@@ -1,0 +1,11 @@
+#include "Heap.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
