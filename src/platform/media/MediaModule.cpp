@@ -6,39 +6,45 @@
 #include <QMutexLocker>
 
 #include "rtl/Exceptions.h"
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include "rtl/Heap.h"
 
 namespace {
 
-// A closed file leaves megabytes of decoder buffers free in the heap; glibc keeps them mapped
-// unless asked, and a set that has ended should not go on holding them.
-void ReturnFreedMemory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
+using Entry = const MediaModuleInfo* (*)();
+using Create = MediaDevice* (*)();
+
+EMCIDeviceError LoadError(const QString& reason) {
+  return EMCIDeviceError(QStringLiteral("Nelze načíst dekodéry: %1").arg(reason));
 }
 
-using Entry = MediaDevice* (*)();
+// Why the module's entry is not one this program can use, or nothing when it is.
+QString Mismatch(const MediaModuleInfo* info) {
+  if (info == nullptr || info->magic != kMediaModuleMagic)
+    return QStringLiteral("modul jiného programu");
+  if (info->version != kMediaModuleVersion)
+    return QStringLiteral("modul verze %1, program čeká verzi %2")
+        .arg(info->version)
+        .arg(kMediaModuleVersion);
+  return {};
+}
 
 // The module, loaded at most once per path and kept for the rest of the run: its devices may
 // outlive any one player.
-Entry LoadEntry(const QString& path) {
+Create LoadModule(const QString& path) {
   static QMutex mutex;
   static QString loadedPath;
-  static Entry entry = nullptr;
+  static Create create = nullptr;
   QMutexLocker lock(&mutex);
-  if (entry != nullptr && loadedPath == path) return entry;
+  if (create != nullptr && loadedPath == path) return create;
   QLibrary module(path);
   module.setLoadHints(QLibrary::PreventUnloadHint);
-  const auto found = reinterpret_cast<Entry>(module.resolve(kMediaModuleEntry));
-  if (found == nullptr)
-    throw EMCIDeviceError(QStringLiteral("Nelze načíst dekodéry: %1").arg(module.errorString()));
+  const auto entry = reinterpret_cast<Entry>(module.resolve(kMediaModuleEntry));
+  if (entry == nullptr) throw LoadError(module.errorString());
+  const MediaModuleInfo* info = entry();
+  if (const QString mismatch = Mismatch(info); !mismatch.isEmpty()) throw LoadError(mismatch);
   loadedPath = path;
-  entry = found;
-  return entry;
+  create = info->createDevice;
+  return create;
 }
 
 // Stands for the module's device until the first Open, then passes every call to it.
@@ -47,12 +53,13 @@ class ModuleMediaDevice : public MediaDevice {
   explicit ModuleMediaDevice(QString modulePath) : modulePath_(std::move(modulePath)) {}
 
   void Open(const NativeName& path) override {
-    if (!device_) device_.reset(LoadEntry(modulePath_)());
+    if (!device_) device_.reset(LoadModule(modulePath_)());
     device_->Open(path);
   }
   void Close() override {
     if (!IsOpen()) return;
     device_->Close();
+    // A closed file leaves megabytes of decoder buffers free; an ended set should not hold them.
     ReturnFreedMemory();
   }
   bool IsOpen() const override { return device_ && device_->IsOpen(); }

@@ -1,5 +1,6 @@
-// The media module as the program loads it at the first Open: a module that cannot be loaded
-// is an error of that Open, and the real one plays as the device linked directly does.
+// The media module as the program loads it at the first Open: a module that cannot be loaded,
+// or one of another program or interface version, is an error of that Open, and the real one
+// plays as the device linked directly does.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -20,6 +21,8 @@ const QString kLoadError = QStringLiteral("Nelze načíst dekodéry: ");
 struct BadModule {
   const char* name;
   std::function<QString(const QTemporaryDir&)> path;
+  // The loader's reason, where this program words it; else any reason the system gives.
+  QString reason;
 };
 
 void PrintTo(const BadModule& c, std::ostream* os) {
@@ -40,31 +43,43 @@ TEST_P(BadModuleTest, EveryOpenRaisesTheLoadErrorAndTheDeviceStaysClosed) {
     } catch (const EMCIDeviceError& error) {
       EXPECT_TRUE(error.Message().startsWith(kLoadError)) << error.what();
       EXPECT_GT(error.Message().size(), kLoadError.size()) << "no reason given";
+      if (!GetParam().reason.isEmpty()) {
+        EXPECT_EQ(error.Message(), kLoadError + GetParam().reason) << error.what();
+      }
     }
     EXPECT_FALSE(device->IsOpen());
     EXPECT_EQ(device->Mode(), mpNotReady);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, BadModuleTest,
-                         testing::Values(BadModule{"Missing",
-                                                   [](const QTemporaryDir& dir) {
-                                                     return dir.filePath("libtirvo-media.so");
-                                                   }},
-                                         BadModule{"NotALibrary",
-                                                   [](const QTemporaryDir& dir) {
-                                                     QFile file(dir.filePath("libtirvo-media.so"));
-                                                     if (file.open(QIODevice::WriteOnly))
-                                                       file.write("not a library\n");
-                                                     return file.fileName();
-                                                   }},
-                                         BadModule{"ALibraryWithoutTheEntry",
-                                                   [](const QTemporaryDir&) {
-                                                     return QLibraryInfo::path(
-                                                                QLibraryInfo::LibrariesPath) +
-                                                            QStringLiteral("/libQt6Core.so.6");
-                                                   }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modules, BadModuleTest,
+    testing::Values(
+        BadModule{"Missing",
+                  [](const QTemporaryDir& dir) { return dir.filePath("libtirvo-media.so"); },
+                  QString()},
+        BadModule{"NotALibrary",
+                  [](const QTemporaryDir& dir) {
+                    QFile file(dir.filePath("libtirvo-media.so"));
+                    if (file.open(QIODevice::WriteOnly)) file.write("not a library\n");
+                    return file.fileName();
+                  },
+                  QString()},
+        BadModule{"ALibraryWithoutTheEntry",
+                  [](const QTemporaryDir&) {
+                    return QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
+                           QStringLiteral("/libQt6Core.so.6");
+                  },
+                  QString()},
+        BadModule{"TheNextVersion",
+                  [](const QTemporaryDir&) { return QStringLiteral(TIRVO_NEXT_VERSION_MODULE); },
+                  QStringLiteral("modul verze %1, program čeká verzi %2")
+                      .arg(kMediaModuleVersion + 1)
+                      .arg(kMediaModuleVersion)},
+        BadModule{"AnotherProgramsModule",
+                  [](const QTemporaryDir&) { return QStringLiteral(TIRVO_FOREIGN_MODULE); },
+                  QStringLiteral("modul jiného programu")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ModuleTest, TheModulesDevicePlaysAsTheLinkedOneDoes) {
   QTemporaryDir dir;

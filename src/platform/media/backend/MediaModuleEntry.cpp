@@ -1,7 +1,10 @@
-// The one symbol of the media module, which the player looks up when it loads the module.
+// The one symbol of the media module, which the player looks up and checks when it loads the
+// module.
 #include "MediaBackend.h"
 #include "media/MediaModule.h"
 
-extern "C" __attribute__((visibility("default"))) MediaDevice* tirvo_create_media_device() {
-  return CreateBackendDevice().release();
+extern "C" __attribute__((visibility("default"))) const MediaModuleInfo* tirvo_media_module() {
+  static const MediaModuleInfo info{kMediaModuleMagic, kMediaModuleVersion,
+                                    [] { return CreateBackendDevice().release(); }};
+  return &info;
 }
