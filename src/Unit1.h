@@ -177,12 +177,12 @@ class TForm1 : public QWidget, private Ui::TForm1, private MediaControlsTarget {
   void Command(Request&& request);
   bool ClickWouldPlay() const;
   bool ClickWouldPause() const;
-  bool SetTrackSeekable() const;
+  bool TrackSeekable() const;
   // Moves the set's track as a drag of its knob to that position would, and announces it.
   void DragSetKnobTo(qint64 positionMs);
   void AnnounceSeek();
   // The set player's state as the window last saw it; never asks the device.
-  NowPlaying SetPlayerState() const;
+  NowPlaying PlayerState() const;
   // Tells the media controls the state after every event; cannot raise.
   void UpdateMediaControls() noexcept;
 

@@ -15,12 +15,12 @@ const QString kTrackIdPrefix = QStringLiteral("/io/github/tirvo/Prehravac/track/
 
 void TForm1::PublishMediaControls(MediaControls& controls) {
   mediaControls_ = &controls;
-  controls.Update(SetPlayerState());
+  controls.Update(PlayerState());
   controls.Publish(*this);
 }
 
 void TForm1::UpdateMediaControls() noexcept {
-  if (mediaControls_) mediaControls_->Update(SetPlayerState());
+  if (mediaControls_) mediaControls_->Update(PlayerState());
 }
 
 template <typename Request>
@@ -74,14 +74,14 @@ void TForm1::Stop() {
 
 void TForm1::Seek(qint64 offsetUs) {
   Command([this, offsetUs] {
-    if (!SetTrackSeekable()) return;
+    if (!TrackSeekable()) return;
     DragSetKnobTo(MediaPlayer1.Position() + offsetUs / kMicrosecondsPerUnit);
   });
 }
 
 void TForm1::SetPosition(const QString& trackId, qint64 positionUs) {
   Command([this, &trackId, positionUs] {
-    if (!SetTrackSeekable() || trackId != SetPlayerState().trackId) return;
+    if (!TrackSeekable() || trackId != PlayerState().trackId) return;
     if (positionUs < 0 || positionUs > MediaPlayer1.Length() * kMicrosecondsPerUnit) return;
     DragSetKnobTo(positionUs / kMicrosecondsPerUnit);
   });
@@ -107,7 +107,7 @@ bool TForm1::ClickWouldPause() const {
   return Image2->Tag() == kPauseFace && MediaPlayer1.Mode() == mpPlaying;
 }
 
-bool TForm1::SetTrackSeekable() const {
+bool TForm1::TrackSeekable() const {
   return !Image3->isHidden() && MediaPlayer1.Mode() != mpNotReady;
 }
 
@@ -124,7 +124,7 @@ void TForm1::AnnounceSeek() {
 
 // Read after every event, also after one that raised: only what the window holds, so that it
 // can neither raise nor wait.
-NowPlaying TForm1::SetPlayerState() const {
+NowPlaying TForm1::PlayerState() const {
   NowPlaying state;
   const TMediaPlayer::Seen& seen = MediaPlayer1.LastSeen();
   const TMPModes mode = seen.mode;

@@ -35,7 +35,7 @@ void TForm1::StartSet() {
   SpinEdit4->setEnabled(false);
   SilencePreview();
   Button3->setText(kExpandedCaption);
-  Form1->Button3Click();
+  Button3Click();
   Button3->setEnabled(false);
   Image3->show();
   // Keeps the machine's idle timer from suspending it before the set or its countdown ends.

@@ -89,7 +89,7 @@ void TForm1::PowerChecks(const QRadioButton* mode) {
 
 void TForm1::Disarm() {
   ByCode([this] { CheckBox1->setChecked(false); });
-  Form1->Image3Click();
+  Image3Click();
 }
 
 void TForm1::UkoncitWindows(std::int8_t aAkce) {

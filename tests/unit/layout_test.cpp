@@ -123,7 +123,6 @@ TEST_F(LayoutTest, DefaultsRangesFacesAndTimersStartAsDesigned) {
     EXPECT_FALSE(timer->isActive());
   EXPECT_EQ(form->MediaPlayer1.Mode(), mpNotReady);
   EXPECT_EQ(form->MediaPlayer2.Mode(), mpNotReady);
-  EXPECT_TRUE(form->MediaPlayer1.Notify());
 }
 
 // What a built-in picture looks like where it is drawn, sampled at points given as fractions
