@@ -167,8 +167,8 @@ TEST_F(SetBarTest, TheWorkedExampleOfATrackOf180000) {
   EXPECT_EQ(ui().ProgressBar1->value(), 645);
 }
 
-// The fill is drawn in one colour, the window's sky blue, as far as its value reaches and no
-// further, also after a tick has moved it.
+// The fill is drawn in one colour, the window's sky blue, as far as its value reaches, and the
+// groove's field beyond it, also after a tick has moved it.
 TEST_F(SetBarTest, TheFillIsDrawnUpToItsValue) {
   ListFiles({"a.mp3"});
   SetDevice().SetDefaultLength(180000);
@@ -181,8 +181,9 @@ TEST_F(SetBarTest, TheFillIsDrawnUpToItsValue) {
     const int filled = drawn.width() * ui().ProgressBar1->value() / ui().ProgressBar1->maximum();
     for (const int x : {1, filled / 2, filled - 2})
       EXPECT_EQ(drawn.pixelColor(x, 2), skyBlue) << "at " << x << " of " << filled;
+    const QColor field = ui().ProgressBar1->palette().color(QPalette::Base);
     for (const int x : {filled + 2, (filled + drawn.width()) / 2})
-      EXPECT_NE(drawn.pixelColor(x, 2), skyBlue) << "at " << x << " of " << filled;
+      EXPECT_EQ(drawn.pixelColor(x, 2), field) << "at " << x << " of " << filled;
   }
 }
 
