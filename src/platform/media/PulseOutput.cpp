@@ -22,9 +22,6 @@ constexpr const char* kName = "Tirvo Přehrávač";
 // the server holds, so the depth costs nothing in responsiveness.
 constexpr int kBufferMilliseconds = 2000;
 constexpr int kRequestMilliseconds = 500;
-// A stream starts to sound once this much is queued; the rest of the buffer is decoded while it
-// plays, so a click on Play is heard after decoding this much, not the whole buffer.
-constexpr int kStartMilliseconds = 200;
 // How long a call waits for an answer that a working server gives at once (a few milliseconds,
 // also on a busy machine: the server runs at a high priority). Calls come from the user
 // interface thread, which must never wait long.
@@ -179,7 +176,9 @@ bool PulseOutput::Begin() {
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<uint32_t>(-1);
   attributes.tlength = Bytes(kBufferMilliseconds, rate_, frameBytes_);
-  attributes.prebuf = Bytes(kStartMilliseconds, rate_, frameBytes_);
+  // Playback starts once the whole buffer is queued (the first request fills it at once): a
+  // sink that renders far ahead would otherwise start on part of it and run dry at once.
+  attributes.prebuf = static_cast<uint32_t>(-1);
   attributes.minreq = Bytes(kRequestMilliseconds, rate_, frameBytes_);
   attributes.fragsize = static_cast<uint32_t>(-1);
   pa_stream_set_state_callback(stream_, &PulseOutput::OnStreamState, this);
@@ -272,18 +271,12 @@ void PulseOutput::Lose() const {
 }
 
 // Called whenever the server has room: decodes straight into the server's memory, as much as
-// it takes, and once the sound has ended asks to hear when all of it has been played. What is
-// written reaches the server only once the loop runs again, so the start is sent by itself and
-// the rest follows on the loop's next turn.
+// it takes, and once the sound has ended asks to hear when all of it has been played.
 void PulseOutput::Write() {
-  const int64_t start = int64_t{kStartMilliseconds} * rate_ / 1000;
   while (!ended_ && !lost_) {
     std::size_t bytes = pa_stream_writable_size(stream_);
     if (bytes == static_cast<std::size_t>(-1) || bytes < static_cast<std::size_t>(frameBytes_))
       return;
-    const int64_t written = history_->Frames();
-    if (written < start)
-      bytes = std::min(bytes, static_cast<std::size_t>(start - written) * frameBytes_);
     void* data = nullptr;
     if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || !data) return;
     const int frames = static_cast<int>(bytes / frameBytes_);
@@ -299,29 +292,14 @@ void PulseOutput::Write() {
       ended_ = true;
       pa_operation* drain = pa_stream_drain(stream_, &PulseOutput::OnDrained, this);
       if (drain) pa_operation_unref(drain);
-    } else if (written < start && history_->Frames() >= start) {
-      return WriteLater();
     }
   }
-}
-
-// Writes what the server has room for on the loop's next turn, once what is written now has
-// been sent.
-void PulseOutput::WriteLater() {
-  more_ = pa_context_rttime_new(context_, pa_rtclock_now(), &PulseOutput::OnWriteLater, this);
-}
-
-void PulseOutput::CancelWriteLater() {
-  if (!more_) return;
-  pa_threaded_mainloop_get_api(loop_)->time_free(more_);
-  more_ = nullptr;
 }
 
 // Lets go of the stream at once: fill will not run again, and the server's confirmation that
 // the stream has ended is taken on the output's thread whenever it comes.
 void PulseOutput::Drop() {
   pa_stream* stream = std::exchange(stream_, nullptr);
-  CancelWriteLater();
   fill_ = nullptr;
   awaiting_ = false;
   pa_stream_set_write_callback(stream, nullptr, nullptr);
@@ -377,12 +355,6 @@ void PulseOutput::OnWritable(pa_stream*, std::size_t, void* self) {
   auto* output = static_cast<PulseOutput*>(self);
   output->Answer();
   output->Write();
-}
-
-void PulseOutput::OnWriteLater(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
-  auto* output = static_cast<PulseOutput*>(self);
-  output->CancelWriteLater();
-  if (output->stream_) output->Write();
 }
 
 void PulseOutput::OnTiming(pa_stream*, void* self) {

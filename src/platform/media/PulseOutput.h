@@ -11,12 +11,9 @@
 #include "SampleHistory.h"
 
 struct pa_context;
-struct pa_mainloop_api;
 struct pa_operation;
 struct pa_stream;
 struct pa_threaded_mainloop;
-struct pa_time_event;
-struct timeval;
 
 // Output to a PulseAudio server (or PipeWire's) through its own client library: one
 // connection per open device, one stream while it plays. The stream holds a deep buffer, so
@@ -56,8 +53,6 @@ class PulseOutput : public AudioOutput {
   void Answer();
   void Lose() const;
   void Write();
-  void WriteLater();
-  void CancelWriteLater();
   void Drop();
   void Release(pa_stream* stream);
 
@@ -65,8 +60,6 @@ class PulseOutput : public AudioOutput {
   static void OnStreamState(pa_stream* stream, void* self);
   static void OnDropped(pa_stream* stream, void* self);
   static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
-  static void OnWriteLater(pa_mainloop_api* api, pa_time_event* event, const timeval* time,
-                           void* self);
   static void OnTiming(pa_stream* stream, void* self);
   static void OnDrained(pa_stream* stream, int success, void* self);
   static void OnDone(pa_stream* stream, int success, void* self);
@@ -74,8 +67,6 @@ class PulseOutput : public AudioOutput {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
-  // The rest of the first fill, due on the loop's next turn.
-  pa_time_event* more_ = nullptr;
   // Halted streams whose end the server has not confirmed yet.
   std::vector<pa_stream*> dropping_;
   // Signalled on the output's thread whenever the server answers or the output is lost.

@@ -7,11 +7,8 @@
 #include <QFile>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -199,53 +196,6 @@ TEST_F(PulsePlaybackTest, TheServerHoldsSecondsAndAHaltKeepsWhatItHeld) {
   ASSERT_EQ(static_cast<int64_t>(halted.unheard.size()), given - halted.heard);
   EXPECT_EQ(halted.unheard.front(), halted.heard % 30000 + 1);
   EXPECT_EQ(halted.unheard.back(), (given - 1) % 30000 + 1);
-}
-
-// A stream sounds as soon as its first moment is queued, and the rest of the server's buffer is
-// decoded while it plays: a decoder held up after the first 200 ms is already heard.
-TEST_F(PulsePlaybackTest, TheSoundStartsBeforeTheBufferIsFull) {
-  server_.Record(recording_, 1);
-  std::unique_ptr<PulseOutput> output = PulseOutput::Connect();
-  ASSERT_NE(output, nullptr);
-  std::mutex mutex;
-  std::condition_variable release;
-  bool released = false;
-  int64_t given = 0;  // on the output's thread
-  // Started on a thread of its own: Start may wait for the server, which the held decoder holds
-  // up.
-  std::exception_ptr failed;
-  std::thread starting([&] {
-    try {
-      output->Start(kRate, 1, [&](int16_t* out, int frames) {
-        if (given >= Frame(200)) {
-          std::unique_lock lock(mutex);
-          release.wait_for(lock, 10s, [&] { return released; });
-        }
-        for (int i = 0; i < frames; ++i) out[i] = static_cast<int16_t>((given + i) % 30000 + 1);
-        given += frames;
-        return frames;
-      });
-    } catch (...) {
-      failed = std::current_exception();
-    }
-  });
-  const auto heardAnything = [&] {
-    QFile file(recording_);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    return bytes.count('\0') != bytes.size();
-  };
-  const bool sounded = WaitFor(heardAnything, 5s);
-  {
-    std::lock_guard lock(mutex);
-    released = true;
-  }
-  release.notify_all();
-  starting.join();
-  ASSERT_EQ(failed, nullptr) << "Start failed";
-  EXPECT_TRUE(sounded) << "nothing was heard while the decoder waited after its first 200 ms";
-  output->Stop();
-  server_.StopRecording();
 }
 
 }  // namespace
