@@ -8,6 +8,15 @@
 namespace {
 // The fill ends about three pixels right of the knob's left edge, under the knob.
 constexpr int kFillOffset = 3;
+
+// QProgressBar paints itself at once whenever its value changes; held back, it is painted with
+// the knob's move, so the window paints once a tick instead of twice.
+void SetFill(QProgressBar* fill, int value) {
+  if (!fill || fill->value() == value) return;
+  fill->setUpdatesEnabled(false);
+  fill->setValue(value);
+  fill->setUpdatesEnabled(true);
+}
 }  // namespace
 
 int SeekBar::Travel() const {
@@ -64,12 +73,12 @@ void SeekBar::Follow() {
     SetKnob(length > 0 ? static_cast<int>(static_cast<long long>(position) * Travel() / length)
                        : 0);
   // The bar shows a value past its end as full.
-  if (p_.fill) p_.fill->setValue(std::min(p_.knob->x() + kFillOffset, p_.fill->maximum()));
+  if (p_.fill) SetFill(p_.fill, std::min(p_.knob->x() + kFillOffset, p_.fill->maximum()));
 }
 
 void SeekBar::Reset() {
   SetKnob(0);
-  if (p_.fill) p_.fill->setValue(0);
+  SetFill(p_.fill, 0);
 }
 
 void SeekBar::SetKnob(int left) {

@@ -8,6 +8,7 @@ sound, clicks Stop, clicks Play again (warm) and waits again. Prints every run a
 
 Usage (from the source root): scripts/with-xvfb.sh bench/startup/click_to_sound.py [build] [runs]
 """
+import ctypes
 import os
 import shutil
 import statistics
@@ -83,11 +84,33 @@ def move_to(window, point):
     xdotool("mousemove", "--window", window, "--sync", str(point[0]), str(point[1]))
 
 
-def time_to_sound(window, point, monitor):
+class Clicker:
+    """Clicks through the X server's test extension from this process: starting a program to
+    click would count its own start-up as the player's."""
+
+    def __init__(self):
+        self.xlib = ctypes.CDLL("libX11.so.6")
+        self.xtest = ctypes.CDLL("libXtst.so.6")
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XFlush.argtypes = [ctypes.c_void_p]
+        self.xtest.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                    ctypes.c_ulong]
+        self.display = self.xlib.XOpenDisplay(None)
+        if not self.display:
+            raise SystemExit("cannot open the display")
+
+    def click(self):
+        for pressed in (1, 0):
+            self.xtest.XTestFakeButtonEvent(self.display, 1, pressed, 0)
+        self.xlib.XFlush(self.display)
+
+
+def time_to_sound(window, point, monitor, clicker):
     move_to(window, point)
     monitor.drain()
     start = time.monotonic()
-    xdotool("click", "1")
+    clicker.click()
     wait(monitor.drain, 10, "the sound")
     return (time.monotonic() - start) * 1000
 
@@ -107,16 +130,16 @@ def launch_player(build, folder):
     return player, window
 
 
-def one_run(folder, monitor):
+def one_run(folder, monitor, clicker):
     player, window = launch_player(BUILD, folder)
     try:
         time.sleep(0.5)  # the file list fills
-        cold = time_to_sound(window, PLAY, monitor)
+        cold = time_to_sound(window, PLAY, monitor, clicker)
         move_to(window, STOP)
-        xdotool("click", "1")
+        clicker.click()
         time.sleep(0.5)
         monitor.drain()
-        warm = time_to_sound(window, PLAY, monitor)
+        warm = time_to_sound(window, PLAY, monitor, clicker)
         return cold, warm
     finally:
         player.kill()
@@ -133,11 +156,12 @@ def main():
         subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
                         "sine=frequency=440:sample_rate=44100:duration=20", "-ac", "2",
                         f"{folder}/tone.mp3"], check=True)
+        clicker = Clicker()
         monitor = Monitor()
         helpers.insert(0, monitor.recorder)
         colds, warms = [], []
         for run in range(1, RUNS + 1):
-            cold, warm = one_run(folder, monitor)
+            cold, warm = one_run(folder, monitor, clicker)
             colds.append(cold)
             warms.append(warm)
             print(f"run {run}: click to sound cold {cold:6.1f} ms, warm {warm:6.1f} ms", flush=True)

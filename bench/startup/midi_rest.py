@@ -23,11 +23,17 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 
 def resident_mib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    raise SystemExit("the player has no resident size")
+    """The resident size and, of it, the anonymous memory (heap and the like; the rest maps
+    files, the program and its libraries), in MiB."""
+    sizes = {}
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            fields = line.split()
+            if fields[0] in ("Rss:", "Anonymous:"):
+                sizes[fields[0]] = int(fields[1]) / 1024
+    if "Rss:" not in sizes:
+        raise SystemExit("the player has no resident size")
+    return sizes["Rss:"], sizes.get("Anonymous:", 0)
 
 
 def main():
@@ -54,8 +60,10 @@ def main():
         xdotool("click", "1")
         time.sleep(REST)
         after = resident_mib(player.pid)
-        print(f"resident: before the MIDI set {before:.1f} MiB, while it played {during:.1f} MiB, "
-              f"{REST} s after Stop {after:.1f} MiB; growth {after - before:+.1f} MiB (goal within 5)")
+        print("resident (of it anonymous): before the MIDI set {:.1f} ({:.1f}) MiB, while it played "
+              "{:.1f} ({:.1f}) MiB, {} s after Stop {:.1f} ({:.1f}) MiB".format(
+                  *before, *during, REST, *after))
+        print(f"growth {after[0] - before[0]:+.1f} MiB (goal within 5)")
     finally:
         for process in helpers:
             process.kill()

@@ -167,6 +167,26 @@ TEST_F(SetBarTest, TheWorkedExampleOfATrackOf180000) {
   EXPECT_EQ(ui().ProgressBar1->value(), 645);
 }
 
+// The fill is drawn in one colour, the window's sky blue, as far as its value reaches, and the
+// groove's field beyond it, also after a tick has moved it.
+TEST_F(SetBarTest, TheFillIsDrawnUpToItsValue) {
+  ListFiles({"a.mp3"});
+  SetDevice().SetDefaultLength(180000);
+  Click(ui().Image2);
+  const QColor skyBlue(166, 202, 240);
+  for (const int position : {90000, 135000}) {
+    SetDevice().SetPosition(position);
+    Tick(form->Timer1);
+    const QImage drawn = ui().ProgressBar1->grab().toImage();
+    const int filled = drawn.width() * ui().ProgressBar1->value() / ui().ProgressBar1->maximum();
+    for (const int x : {1, filled / 2, filled - 2})
+      EXPECT_EQ(drawn.pixelColor(x, 2), skyBlue) << "at " << x << " of " << filled;
+    const QColor field = ui().ProgressBar1->palette().color(QPalette::Base);
+    for (const int x : {filled + 2, (filled + drawn.width()) / 2})
+      EXPECT_EQ(drawn.pixelColor(x, 2), field) << "at " << x << " of " << filled;
+  }
+}
+
 TEST_F(SetBarTest, AReleaseInACompletedSetPlaysTheLastTrackOnAndCompletesItAgain) {
   ListFiles({"a.mp3"});
   ui().SpinEdit4->SetValue(1);

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HistoryCase{"WrappedAround", {3, 3}, 3, Count(6, 6)},
                     HistoryCase{"OlderThanKeptLeftOut", {3, 3}, 0, Count(4, 8)},
                     HistoryCase{"OneAppendLargerThanTheRing", {6}, 2, Count(4, 8)},
+                    HistoryCase{"AppendsFillingTheRingExactly", {4, 4}, 4, Count(8, 8)},
+                    HistoryCase{"ManyAppendsWrappingAgain", {1, 3, 2, 3}, 7, Count(14, 4)},
                     HistoryCase{"PastTheEndGivesNothing", {2}, 5, {}},
                     HistoryCase{"AtTheEndGivesNothing", {2}, 2, {}}),
     [](const auto& info) { return std::string(info.param.name); });
