@@ -33,8 +33,8 @@ buttons=$(dirname "$player")/Buttons
 
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-pictures.XXXXXX")")
 player_pid=
-# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
+# shellcheck source-path=SCRIPTDIR source=../../support/support.sh
+source "$(dirname "$0")/../../support/support.sh"
 
 show_logs() {
   local log

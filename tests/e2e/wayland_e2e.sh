@@ -43,8 +43,8 @@ work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-wayland-e2e.XXXXXX")")
 player_pid=
 parec_pid=
 seen=
-# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
+# shellcheck source-path=SCRIPTDIR source=../../support/support.sh
+source "$(dirname "$0")/../../support/support.sh"
 
 show_logs() {
   local log

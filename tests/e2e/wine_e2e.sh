@@ -33,8 +33,8 @@ checks=$(cd "$(dirname "$0")" && pwd)/e2e_check.py
 rate=16000 # of the recording: mono s16le
 
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-wine-e2e.XXXXXX")")
-# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
-source "$(dirname "$0")/e2e_common.sh"
+# shellcheck source-path=SCRIPTDIR source=../../support/support.sh
+source "$(dirname "$0")/../../support/support.sh"
 unfit=
 
 show_logs() {

@@ -207,7 +207,7 @@ wayland_screenshot() {
 # has drawn it.
 on_wayland_desktop() {
   wayland_screenshot screen &&
-    python3 "$(dirname "${BASH_SOURCE[0]}")/e2e_check.py" box "$work/screen.rgb" \
+    python3 "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/e2e_check.py" box "$work/screen.rgb" \
       "$(ffprobe -v error -show_entries stream=width -of csv=p=0 "$work/screen.png")" \
       "$wayland_desktop,000000"
 }
