@@ -33,22 +33,14 @@ buttons=$(dirname "$player")/Buttons
 
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-pictures.XXXXXX")")
 player_pid=
-# shellcheck source-path=SCRIPTDIR source=../../support/support.sh
-source "$(dirname "$0")/../../support/support.sh"
+# shellcheck source-path=SCRIPTDIR source=e2e_common.sh
+source "$(dirname "$0")/e2e_common.sh"
 
 show_logs() {
   local log
   for log in "$work"/player*.err "$work/xvfb.err"; do
     [[ -s "$log" ]] && { echo "--- ${log##*/}"; tail -n 20 "$log"; }
   done
-}
-
-start_bus() {
-  local address="unix:path=$work/bus"
-  spawn bus dbus-daemon --config-file="$bus_config" --nofork --print-address=1 \
-    --address="$address"
-  await 10 "the private bus" test -s "$work/bus.out"
-  export DBUS_SYSTEM_BUS_ADDRESS=$address DBUS_SESSION_BUS_ADDRESS=$address
 }
 
 # install NAME [MISSING]: a copy of the player in its own folder, with every skin picture but
@@ -148,7 +140,7 @@ more_boxes_or_none() { ! running "$player_pid" || ! boxes_open 1; }
 say "work folder $work"
 mkdir "$work/music"
 sox -n -r 22050 -c 1 "$work/music/tone.wav" synth 1 sine 440
-start_bus
+start_bus "$bus_config"
 start_display
 say "display $DISPLAY"
 
