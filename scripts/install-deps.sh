@@ -24,7 +24,7 @@ if [[ "${1:-}" == "--test" ]]; then
 fi
 
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(pulseaudio pulseaudio-utils ffmpeg mpg123 fluidsynth)
+  packages+=(pulseaudio pulseaudio-utils ffmpeg python3 mpg123 fluidsynth)
 fi
 
 missing=()
