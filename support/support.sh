@@ -101,7 +101,7 @@ start_bus() {
 start_bus_with_logind() {
   start_bus "$1"
   spawn logind "$2" --address "$DBUS_SYSTEM_BUS_ADDRESS" --log "$work/logind.log"
-  await 10 "the fake logind" grep -q ready "$work/logind.out"
+  await 10 "the fake logind" grep -qs ready "$work/logind.out"
 }
 
 start_pulseaudio() {
