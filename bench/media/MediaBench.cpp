@@ -181,14 +181,19 @@ void WalkPackets(const std::string& path) {
   av_packet_free(&packet);
 }
 
-void PrintHourOpen(const BenchInputs& inputs) {
+// Five Opens of the file on SDL's silent driver; length is what the device reports.
+Runs FiveOpens(const std::string& path, int* length) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  int length = 0;
-  const Runs open = FiveRuns([&] {
+  return FiveRuns([&] {
     AudioFileDevice device;
-    device.Open(QString::fromStdString(inputs.hour));
-    length = device.Length();
+    device.Open(QString::fromStdString(path));
+    *length = device.Length();
   });
+}
+
+void PrintHourOpen(const BenchInputs& inputs) {
+  int length = 0;
+  const Runs open = FiveOpens(inputs.hour, &length);
   std::printf(
       "\nOpen of 60 minutes of VBR mp3 without a Xing header (median of 5): %.1f ms, CPU %.1f ms"
       "\n  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
@@ -207,13 +212,8 @@ void PrintHourOpen(const BenchInputs& inputs) {
 
 // The length of a compressed WAV comes from its packets counted from the start.
 void PrintHourAdpcmOpen(const BenchInputs& inputs) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   int length = 0;
-  const Runs open = FiveRuns([&] {
-    AudioFileDevice device;
-    device.Open(QString::fromStdString(inputs.hourAdpcm));
-    length = device.Length();
-  });
+  const Runs open = FiveOpens(inputs.hourAdpcm, &length);
   const Runs scan = FiveRuns([&] {
     FfmpegStream stream(QString::fromStdString(inputs.hourAdpcm), QString());
     PacketIndex::Scan(stream);
