@@ -104,6 +104,15 @@ start_bus_with_logind() {
   await 10 "the fake logind" grep -qs ready "$work/logind.out"
 }
 
+# start_session_bus: a session bus of the desktop's own kind, where services such as the
+# accessibility bus start on demand; sets DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+  spawn session dbus-daemon --session --nofork --print-address=1 \
+    --address="unix:path=$work/session-bus"
+  await 10 "the session bus" test -s "$work/session.out"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session-bus"
+}
+
 start_pulseaudio() {
   local dir="$work/pulse"
   mkdir -m 700 "$dir"
