@@ -6,10 +6,6 @@
 # Xvfb: it must answer --version, show its window and stay up. Every process started here is ended by its id.
 #   scripts/check-package.sh BUILD_DIR
 set -euo pipefail
-# The whole check runs on a private display of its own.
-if [[ -z "${TIRVO_ON_XVFB:-}" ]]; then
-  exec env TIRVO_ON_XVFB=1 "$(dirname "$0")/with-xvfb.sh" "$0" "$@"
-fi
 build=${1:-build}
 rm -f "$build"/tirvo-prehravac_*.deb "$build"/tirvo-prehravac-dbgsym_*.ddeb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -30,15 +26,9 @@ for needed in timgm6mb-soundfont qt6-wayland; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tirvo-package.XXXXXX")
-player=
-cleanup() {
-  if [[ -n "$player" ]]; then
-    kill "$player" 2>/dev/null || true
-    wait "$player" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+show_logs() { cat "$work/player.err" "$work/xvfb.err" 2>/dev/null; }
+# shellcheck source-path=SCRIPTDIR source=../support/support.sh
+source "$(dirname "$0")/../support/support.sh"
 
 root=$work/root
 dpkg-deb -x "$package" "$root"
@@ -56,26 +46,18 @@ python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).tirvo_create_media_devi
 version=$("$root"/usr/bin/tirvo-prehravac --version)
 [[ $version == "Tirvo Přehrávač "* ]] || { echo "unexpected --version: $version" >&2; exit 1; }
 
-# within SECONDS COMMAND...: polls the command every 0.1 s; false if it never succeeds.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
 window_shown() {
-  kill -0 "$player" 2>/dev/null || { echo "the player ended at start" >&2; exit 1; }
+  running "$player" || fail "the player ended at start"
   xdotool search --onlyvisible --pid "$player" --name Tirvo >/dev/null 2>&1
 }
-# No session bus: the player runs without its media controls, as on a bare machine.
+# The player runs on a private display of its own, with no session bus: without its media
+# controls, as on a bare machine.
+start_display
 DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-bus QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
-  "$root"/usr/bin/tirvo-prehravac >"$work/player.log" 2>&1 &
-player=$!
-within 20 window_shown || { echo "no window within 20 s" >&2; cat "$work/player.log" >&2; exit 1; }
+  spawn player "$root"/usr/bin/tirvo-prehravac
+player=${pids[-1]}
+await 20 "the window" window_shown
 # It must stay up once its window is there: its start-up work is done by then.
 sleep 2
-kill -0 "$player" 2>/dev/null || { echo "the player ended" >&2; cat "$work/player.log" >&2; exit 1; }
+running "$player" || fail "the player ended"
 echo "The player unpacked from $package started and stayed up."

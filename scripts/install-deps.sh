@@ -24,7 +24,7 @@ if [[ "${1:-}" == "--test" ]]; then
 fi
 
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(pulseaudio pulseaudio-utils ffmpeg mpg123 fluidsynth at-spi2-core python3-pyatspi)
+  packages+=(pulseaudio pulseaudio-utils ffmpeg python3 mpg123 fluidsynth at-spi2-core python3-pyatspi)
 fi
 
 missing=()

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the small Standard MIDI Files that the media tests play.
+"""Writes the Standard MIDI Files that the media tests and the benches play.
 
-Each file holds one held note whose length depends on a tempo change in the middle, so a
-player that ignores the tempo map gets the length wrong. Usage: make-midi.py OUTPUT_DIR
+make-midi.py OUTPUT_DIR: the small fixtures of the tests. Each holds notes whose length
+depends on a tempo change, so a player that ignores the tempo map gets the length wrong.
+make-midi.py --song SECONDS PATH: the benches' song of that length, which keeps a synthesizer
+busy as music does.
 """
 import struct
 import sys
@@ -37,7 +39,35 @@ def write(path, data):
         f.write(data)
 
 
+def song(seconds):
+    """Piano chords, a bass line, strings held through each bar and a drum kit, at 120 bpm."""
+    quarter = 480
+    chords = [(60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62)]
+    events = [(0, b"\xc0\x00"), (0, b"\xc1\x21"), (0, b"\xc2\x30")]
+    for beat in range(seconds * 2):
+        at = beat * quarter
+        chord = chords[(beat // 4) % 4]
+        for key in chord:
+            events += [(at, bytes([0x90, key, 70])), (at + 400, bytes([0x80, key, 0]))]
+        bass = chord[0] - 24
+        events += [(at, bytes([0x91, bass, 90])), (at + 300, bytes([0x81, bass, 0]))]
+        if beat % 4 == 0:
+            high = chord[2] + 12
+            events += [(at, bytes([0x92, high, 60])), (at + 4 * quarter - 10, bytes([0x82, high, 0]))]
+        events += [(at, bytes([0x99, 38 if beat % 2 else 36, 100])), (at, b"\x99\x2a\x46"),
+                   (at + quarter // 2, b"\x99\x2a\x3c")]
+    events.sort(key=lambda event: event[0])
+    timed, now = [(0, tempo(500000))], 0
+    for tick, data in events:
+        timed.append((tick - now, data))
+        now = tick
+    return header(0, 1, quarter) + track(timed)
+
+
 def main():
+    if sys.argv[1] == "--song":
+        write(sys.argv[3], song(int(sys.argv[2])))
+        return
     out = sys.argv[1]
     # Format 1: tempo map in its own track. 480 ticks at 120 bpm (0.5 s), then 480 ticks at
     # 60 bpm (1.0 s): 1.5 s in all. Flute (program 73), D5 = 587.33 Hz.

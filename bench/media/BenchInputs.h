@@ -2,8 +2,8 @@
 
 #include <string>
 
-// Long audio files for the figures, made once with ffmpeg (and a small MIDI writer) into a
-// folder kept between runs, since the hour-long mp3 takes minutes to encode.
+// Long audio files for the figures, made once (bench/common/Music.h) into a folder kept between
+// runs, since the hour-long mp3 takes minutes to encode.
 struct BenchInputs {
   std::string folder;
   std::string mp3;        // minutes of CBR 128 kbit/s stereo, with a LAME tag
@@ -15,5 +15,5 @@ struct BenchInputs {
   std::string hourAdpcm;  // the same hour as IMA ADPCM WAV from ffmpeg (a wrong byte rate)
 };
 
-// Makes whatever of the files is missing in folder; false when ffmpeg fails.
+// Makes whatever of the files is missing in folder; false when ffmpeg or the song's writer fails.
 bool MakeBenchInputs(const std::string& folder, int minutes, BenchInputs* inputs);

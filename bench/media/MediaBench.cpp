@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <QDir>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +22,8 @@ extern "C" {
 
 #include "BenchInputs.h"
 #include "CpuTime.h"
+#include "PrivateSoundServer.h"
+#include "ReferenceDecode.h"
 #include "media/backend/AudioFileDevice.h"
 #include "media/backend/decode/AudioFile.h"
 #include "media/backend/decode/FfmpegStream.h"
@@ -108,26 +111,21 @@ void PrintFreeRunning(const std::vector<Kind>& kinds, const BenchInputs& inputs,
 
 void PrintRealTime(const std::vector<Kind>& kinds, const BenchInputs& inputs, int seconds) {
   std::printf("\nCPU seconds per minute of audio played in real time for %d s\n", seconds);
-  if (!HaveProgram("pulseaudio")) {
-    std::printf("(skipped: pulseaudio is not installed)\n");
+  const QString folder = QString::fromStdString(inputs.folder + "/pulse");
+  QDir().mkpath(folder);
+  PrivateSoundServer server(folder);
+  if (!server.Ready()) {
+    std::printf("(skipped: no PulseAudio daemon could be started)\n");
     return;
   }
-  const std::string socket = inputs.folder + "/pulse-native";
-  const std::string home = inputs.folder + "/pulse-home";
-  std::system(("mkdir -p '" + home + "'").c_str());
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
-  const pid_t server = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                              "--use-pid-file=no", "-L", "module-null-sink sink_name=null", "-L",
-                              "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
-  std::this_thread::sleep_for(2s);
-  setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+  server.UseIt();
   const bool mpv = HaveProgram("mpv");
   std::printf("%-5s %12s %12s %14s %14s\n", "kind", "this layer", "+ server", "mpv ao=null",
               "mpv ao=pulse");
   const double scale = 60.0 / seconds;
   for (const Kind& kind : kinds) {
-    const auto [ours, server_cpu] = PlayRealTime(kind.path, seconds, server);
+    const auto [ours, server_cpu] =
+        PlayRealTime(kind.path, seconds, static_cast<pid_t>(server.Pid()));
     const std::string length = "--length=" + std::to_string(seconds);
     const double mpvNull = mpv ? RunForCpuSeconds({"mpv", "--no-config", "--really-quiet",
                                                    "--vo=null", "--ao=null", length, kind.path})
@@ -140,8 +138,6 @@ void PrintRealTime(const std::vector<Kind>& kinds, const BenchInputs& inputs, in
                 Figure(mpvPulse * scale).c_str());
   }
   if (!mpv) std::printf("(mpv is not installed)\n");
-  EndProgram(server);
-  unsetenv("PULSE_SERVER");
 }
 
 double HeaderSeconds(const std::string& path) {
@@ -149,34 +145,6 @@ double HeaderSeconds(const std::string& path) {
   if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0) return -1;
   avformat_find_stream_info(format, nullptr);
   const double seconds = format->duration / static_cast<double>(AV_TIME_BASE);
-  avformat_close_input(&format);
-  return seconds;
-}
-
-// The length FFmpeg's own decoder gives, counting every sample after its default trimming.
-double DecodedSeconds(const std::string& path) {
-  AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0) return -1;
-  avformat_find_stream_info(format, nullptr);
-  const AVCodec* codec = nullptr;
-  const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-  AVCodecContext* context = avcodec_alloc_context3(codec);
-  avcodec_parameters_to_context(context, format->streams[index]->codecpar);
-  avcodec_open2(context, codec, nullptr);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  int64_t samples = 0;
-  while (av_read_frame(format, packet) >= 0) {
-    if (packet->stream_index == index) avcodec_send_packet(context, packet);
-    av_packet_unref(packet);
-    while (avcodec_receive_frame(context, frame) == 0) samples += frame->nb_samples;
-  }
-  avcodec_send_packet(context, nullptr);
-  while (avcodec_receive_frame(context, frame) == 0) samples += frame->nb_samples;
-  const double seconds = static_cast<double>(samples) / context->sample_rate;
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&context);
   avformat_close_input(&format);
   return seconds;
 }
@@ -213,18 +181,24 @@ void WalkPackets(const std::string& path) {
   av_packet_free(&packet);
 }
 
-void PrintHourOpen(const BenchInputs& inputs) {
+// Five Opens of the file on SDL's silent driver; length is what the device reports.
+Runs FiveOpens(const std::string& path, int* length) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  int length = 0;
-  const Runs open = FiveRuns([&] {
+  return FiveRuns([&] {
     AudioFileDevice device;
-    device.Open(QString::fromStdString(inputs.hour));
-    length = device.Length();
+    device.Open(QString::fromStdString(path));
+    *length = device.Length();
   });
+}
+
+void PrintHourOpen(const BenchInputs& inputs) {
+  int length = 0;
+  const Runs open = FiveOpens(inputs.hour, &length);
   std::printf(
       "\nOpen of 60 minutes of VBR mp3 without a Xing header (median of 5): %.1f ms, CPU %.1f ms"
       "\n  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
-      open.wall, open.cpu, length, DecodedSeconds(inputs.hour), HeaderSeconds(inputs.hour));
+      open.wall, open.cpu, length, DecodedSeconds(QString::fromStdString(inputs.hour)),
+      HeaderSeconds(inputs.hour));
   const Runs scan = FiveRuns([&] {
     FfmpegStream stream(QString::fromStdString(inputs.hour), QString());
     Mp3Index::Scan(stream);
@@ -238,13 +212,8 @@ void PrintHourOpen(const BenchInputs& inputs) {
 
 // The length of a compressed WAV comes from its packets counted from the start.
 void PrintHourAdpcmOpen(const BenchInputs& inputs) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
   int length = 0;
-  const Runs open = FiveRuns([&] {
-    AudioFileDevice device;
-    device.Open(QString::fromStdString(inputs.hourAdpcm));
-    length = device.Length();
-  });
+  const Runs open = FiveOpens(inputs.hourAdpcm, &length);
   const Runs scan = FiveRuns([&] {
     FfmpegStream stream(QString::fromStdString(inputs.hourAdpcm), QString());
     PacketIndex::Scan(stream);
@@ -253,8 +222,8 @@ void PrintHourAdpcmOpen(const BenchInputs& inputs) {
       "\nOpen of 60 minutes of IMA ADPCM WAV (median of 5): %.1f ms, CPU %.1f ms\n"
       "  Length scan (PacketIndex, packets counted from the start): %.1f ms, CPU %.1f ms\n"
       "  Length %d ms; decoded %.3f s; FFmpeg's header says %.3f s\n",
-      open.wall, open.cpu, scan.wall, scan.cpu, length, DecodedSeconds(inputs.hourAdpcm),
-      HeaderSeconds(inputs.hourAdpcm));
+      open.wall, open.cpu, scan.wall, scan.cpu, length,
+      DecodedSeconds(QString::fromStdString(inputs.hourAdpcm)), HeaderSeconds(inputs.hourAdpcm));
 }
 
 // The SoundFont stays loaded between MIDI files (SoundFontPool): only the first Open loads it.

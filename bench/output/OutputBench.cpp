@@ -3,6 +3,9 @@
 // seconds of the player and of the sound server per minute of audio, and the underruns the
 // server reported. Then the same for minutes of mp3 with two busy loops loading both cores.
 // Usage: output_bench [--seconds=60] [--load-seconds=300] [--data=FOLDER] [--ours-only]
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QString>
 #include <chrono>
 #include <cstdio>
@@ -11,13 +14,31 @@
 #include <thread>
 #include <vector>
 
-#include "BenchServer.h"
 #include "CpuTime.h"
-#include "OutputInputs.h"
+#include "Music.h"
+#include "PrivateSoundServer.h"
 #include "media/backend/AudioFileDevice.h"
 #include "media/backend/decode/AudioFile.h"
 
 namespace {
+
+// Music of the given length, kept in folder between runs.
+struct Inputs {
+  std::string mp3;  // CBR 128 kbit/s stereo
+  std::string wav;  // 16-bit stereo PCM at 44.1 kHz
+  std::string mid;  // a General MIDI song
+};
+
+bool MakeInputs(const std::string& folder, int seconds, Inputs* inputs) {
+  mkdir(folder.c_str(), 0755);
+  const std::string stem = folder + "/music-" + std::to_string(seconds) + "s";
+  inputs->mp3 = stem + ".mp3";
+  inputs->wav = stem + ".wav";
+  inputs->mid = stem + ".mid";
+  return EncodeMusic(inputs->mp3, seconds, "-c:a libmp3lame -b:a 128k", "mp3") &&
+         EncodeMusic(inputs->wav, seconds, "-c:a pcm_s16le", "wav") &&
+         WriteSong(inputs->mid, seconds);
+}
 
 struct Figures {
   double player = -1;
@@ -27,18 +48,18 @@ struct Figures {
 };
 
 struct Counters {
-  explicit Counters(const BenchServer& server)
-      : server_(server), cpu_(ProcessCpuSeconds(server.Pid())), underruns_(server.Underruns()) {}
+  explicit Counters(const PrivateSoundServer& server)
+      : server_(server), cpu_(ServerCpu()), underruns_(server.Underruns()) {}
   Figures Since(double player, double minutes) const {
-    return {player, ProcessCpuSeconds(server_.Pid()) - cpu_, minutes,
-            server_.Underruns() - underruns_};
+    return {player, ServerCpu() - cpu_, minutes, server_.Underruns() - underruns_};
   }
-  const BenchServer& server_;
+  double ServerCpu() const { return ProcessCpuSeconds(static_cast<pid_t>(server_.Pid())); }
+  const PrivateSoundServer& server_;
   double cpu_;
   int underruns_;
 };
 
-Figures PlayOurs(const std::string& path, int seconds, const BenchServer& server) {
+Figures PlayOurs(const std::string& path, int seconds, const PrivateSoundServer& server) {
   AudioFileDevice device;
   device.Open(QString::fromStdString(path));
   const Counters counters(server);
@@ -51,7 +72,7 @@ Figures PlayOurs(const std::string& path, int seconds, const BenchServer& server
 }
 
 Figures PlayReference(const std::vector<std::string>& command, int seconds,
-                      const BenchServer& server) {
+                      const PrivateSoundServer& server) {
   if (!HaveProgram(command.front())) return {};
   const Counters counters(server);
   const pid_t player = Spawn(command);
@@ -59,6 +80,13 @@ Figures PlayReference(const std::vector<std::string>& command, int seconds,
   const double cpu = ProcessCpuSeconds(player);
   EndProgram(player);
   return counters.Since(cpu, seconds / 60.0);
+}
+
+// The folder made, for a sound server of its own.
+QString Folder(const std::string& path) {
+  const QString folder = QString::fromStdString(path);
+  QDir().mkpath(folder);
+  return folder;
 }
 
 std::string Figure(double value) {
@@ -78,13 +106,14 @@ void Print(const char* kind, const std::string& player, const Figures& figures) 
               Figure(server).c_str(), Figure(own + server).c_str(), figures.underruns);
 }
 
-void PrintSideBySide(const OutputInputs& inputs, const std::string& folder, int seconds,
+void PrintSideBySide(const Inputs& inputs, const std::string& folder, int seconds,
                      bool references) {
-  BenchServer server(folder + "/server", false);
+  PrivateSoundServer server(Folder(folder + "/server"));
   if (!server.Ready()) {
     std::printf("(skipped: no PulseAudio daemon could be started)\n");
     return;
   }
+  server.UseIt();
   std::printf("\nCPU seconds per minute of audio, %d s of each, to a PulseAudio null sink\n",
               seconds);
   std::printf("%-4s %-28s %8s %8s %8s %9s\n", "kind", "player", "player", "server", "sum",
@@ -108,9 +137,10 @@ void PrintSideBySide(const OutputInputs& inputs, const std::string& folder, int 
   }
 }
 
-void PrintUnderLoad(const OutputInputs& inputs, const std::string& folder, int seconds) {
-  BenchServer server(folder + "/server-debug", true);
+void PrintUnderLoad(const Inputs& inputs, const std::string& folder, int seconds) {
+  PrivateSoundServer server(Folder(folder + "/server-debug"), PrivateSoundServer::Log::Debug);
   if (!server.Ready()) return;
+  server.UseIt();
   std::printf("\n%d s of mp3 with two busy loops at normal priority loading both cores\n", seconds);
   const pid_t loops[] = {Spawn({"sh", "-c", "while :; do :; done"}),
                          Spawn({"sh", "-c", "while :; do :; done"})};
@@ -139,8 +169,8 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-  OutputInputs inputs;
-  if (!MakeOutputInputs(data, std::max(seconds, loadSeconds) + 5, &inputs)) {
+  Inputs inputs;
+  if (!MakeInputs(data, std::max(seconds, loadSeconds) + 5, &inputs)) {
     std::printf("ffmpeg could not make the inputs\n");
     return 0;
   }

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Time from a click on the Play picture to the first sample at a PulseAudio null sink.
 
-Starts a private PulseAudio daemon (null sink, a client kept connected) on the display that
-bench/startup/startup.sh's Xvfb helper gives, then for each run launches the player on a folder of
-one tone, clicks Play (cold: the first Open of the run loads the media module), waits for the
-sound, clicks Stop, clicks Play again (warm) and waits again. Prints every run and the medians.
+Runs on the display and the sound server (its null sink "null") that support/support.sh starts:
+for each run it launches the player on a folder of one tone, clicks Play (cold: the first Open
+of the run loads the media module), waits for the sound, clicks Stop, clicks Play again (warm)
+and waits again. Prints every run and the medians.
 
-Usage (from the source root): scripts/with-xvfb.sh bench/startup/click_to_sound.py [build] [runs]
+Usage (from the source root):
+    scripts/with-servers.sh --sound bench/startup/click_to_sound.py [build] [runs]
 """
 import ctypes
 import os
@@ -31,31 +32,18 @@ def wait(condition, seconds, what):
         time.sleep(0.002)
 
 
-def start_sound_server(work):
-    pulse = os.path.join(work, "pulse")
-    os.mkdir(pulse, 0o700)
-    with open(os.path.join(pulse, "server.pa"), "w") as script:
-        script.write("load-module module-null-sink sink_name=bench\n"
-                     f"load-module module-native-protocol-unix auth-anonymous=1 socket={pulse}/native\n")
-    env = dict(os.environ, HOME=pulse, XDG_RUNTIME_DIR=pulse, PULSE_RUNTIME_PATH=pulse,
-               PULSE_STATE_PATH=pulse)
-    server = subprocess.Popen(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                               "--use-pid-file=no", "-F", f"{pulse}/server.pa"], env=env,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait(lambda: os.path.exists(f"{pulse}/native"), 20, "PulseAudio")
-    os.environ["PULSE_SERVER"] = f"unix:{pulse}/native"
-    # At the sink's own 44.1 kHz: a client at another rate would move the sink to that rate.
-    keepalive = subprocess.Popen(["pacat", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
-                                  "/dev/zero"])
-    return [keepalive, server]
+def need_servers():
+    """Leaves when the display or the sound server that the script runs beside is missing."""
+    if not os.environ.get("DISPLAY") or not os.environ.get("PULSE_SERVER"):
+        raise SystemExit("no display or sound server: run this under scripts/with-servers.sh --sound")
 
 
 class Monitor:
     """Reads the sink's monitor as it plays; Loud() tells when the first sound arrived."""
 
     def __init__(self):
-        self.recorder = subprocess.Popen(["parec", "-d", "bench.monitor", "--raw", "--format=s16le",
-                                          "--channels=1", "--rate=48000", "--latency-msec=5"],
+        self.recorder = subprocess.Popen(["parec", "-d", "null.monitor", "--raw", "--format=s16le",
+                                          "--channels=1", "--rate=44100", "--latency-msec=5"],
                                          stdout=subprocess.PIPE)
         os.set_blocking(self.recorder.stdout.fileno(), False)
 
@@ -147,10 +135,10 @@ def one_run(folder, monitor, clicker):
 
 
 def main():
+    need_servers()
     work = tempfile.mkdtemp()
-    helpers = []
+    monitor = None
     try:
-        helpers = start_sound_server(work)
         folder = os.path.join(work, "tones")
         os.mkdir(folder)
         subprocess.run(["ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
@@ -158,7 +146,6 @@ def main():
                         f"{folder}/tone.mp3"], check=True)
         clicker = Clicker()
         monitor = Monitor()
-        helpers.insert(0, monitor.recorder)
         colds, warms = [], []
         for run in range(1, RUNS + 1):
             cold, warm = one_run(folder, monitor, clicker)
@@ -168,9 +155,8 @@ def main():
         print(f"median click to sound: cold {statistics.median(colds):.1f} ms (goal 200), "
               f"warm {statistics.median(warms):.1f} ms (goal 100)")
     finally:
-        for process in helpers:
-            process.kill()
-            process.wait()
+        if monitor:
+            monitor.close()
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -2,11 +2,12 @@
 """Resident memory of the player before a MIDI set, right after it, and after a minute at rest.
 
 The SoundFont that MIDI needs is large; it must be let go once no player uses it, so that a
-player left open after one MIDI set costs what it cost before. Starts a private PulseAudio
-daemon on the display that scripts/with-xvfb.sh gives, launches the player on a folder of one
-MIDI file, clicks Play, lets it sound for a few seconds, clicks Stop, then waits a minute.
+player left open after one MIDI set costs what it cost before. On the display and the sound
+server that support/support.sh starts, launches the player on a folder of one MIDI file, clicks
+Play, lets it sound for a few seconds, clicks Stop, then waits a minute.
 
-Usage (from the source root): scripts/with-xvfb.sh bench/startup/midi_rest.py [build] [rest-s]
+Usage (from the source root):
+    scripts/with-servers.sh --sound bench/startup/midi_rest.py [build] [rest-s]
 """
 import os
 import shutil
@@ -14,8 +15,7 @@ import sys
 import tempfile
 import time
 
-from click_to_sound import (PLAY, STOP, Monitor, launch_player, move_to, start_sound_server, wait,
-                            xdotool)
+from click_to_sound import PLAY, STOP, Monitor, launch_player, move_to, need_servers, wait, xdotool
 
 BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
 REST = int(sys.argv[2]) if len(sys.argv) > 2 else 65
@@ -37,10 +37,10 @@ def resident_mib(pid):
 
 
 def main():
+    need_servers()
     work = tempfile.mkdtemp()
     helpers = []
     try:
-        helpers = start_sound_server(work)
         folder = os.path.join(work, "midi")
         os.mkdir(folder)
         shutil.copy(os.path.join(ROOT, "tests", "fixtures", "notes.mid"), folder)

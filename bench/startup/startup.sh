@@ -6,9 +6,6 @@
 # Usage: bench/startup/startup.sh [build-dir] [runs]   (default: build 7)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-if [[ -z "${TIRVO_ON_XVFB:-}" ]]; then
-  exec env TIRVO_ON_XVFB=1 "$root/scripts/with-xvfb.sh" "$0" "$@"
-fi
 build=${1:-build}
 runs=${2:-7}
 programs=("$build/src/Player" "$build/bench/startup/bare_window" "$build/bench/startup/same_widgets")
@@ -34,8 +31,11 @@ measure() {
   echo "$(((shown - start) / 1000)) $rss"
 }
 
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/tirvo-startup.XXXXXX")
+results=$work/results
+# shellcheck source-path=SCRIPTDIR source=../../support/support.sh
+source "$root/support/support.sh"
+start_display
 for run in $(seq "$runs"); do
   for program in "${programs[@]}"; do
     read -r micros kib < <(measure "$program")
@@ -65,4 +65,5 @@ done | awk '{ ms[$1] = $2 / 1000; mib[$1] = $3 / 1024 }
 
 echo "click to sound:"
 # The sound goes to a sound server of its own here, not to the silent driver above.
+start_sound_server
 env -u SDL_AUDIODRIVER python3 "$root/bench/startup/click_to_sound.py" "$build" "$runs"

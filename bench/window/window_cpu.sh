@@ -14,18 +14,15 @@ seconds=${2:-40}
 rounds=${3:-2}
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-window-cpu.XXXXXX")")
 show_logs() { tail -n 5 "$work"/*.err; }
-# shellcheck source=../../tests/e2e/e2e_common.sh
-source "$root/tests/e2e/e2e_common.sh"
+# shellcheck source=../../support/support.sh
+source "$root/support/support.sh"
 
-start_bus_with_logind "$root/tests/integration/support/private-system-bus.conf" \
-  "$build/tests/integration/support/fake_logind"
-# A session bus of the desktop's own kind, where the accessibility bus is started on demand.
-spawn session dbus-daemon --session --nofork --print-address=1 --address="unix:path=$work/session"
-await 10 "the session bus" test -s "$work/session.out"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/session"
+start_bus_with_logind "$root/support/private-system-bus.conf" "$build/support/fake_logind"
+# The player's media controls and the accessibility bridge speak on the session bus.
+start_session_bus
 start_display
 start_sound_server
-server_pid=$(pgrep -f -- "-F $work/pulse/server.pa")
+server_pid=$(pgrep -f -- "socket=$work/pulse/native")
 mkdir "$work/set"
 ffmpeg -nostdin -loglevel error -f lavfi -i "sine=frequency=440:duration=$((seconds + 30))" \
   -ac 2 -ar 44100 -b:a 128k "$work/set/long.mp3"

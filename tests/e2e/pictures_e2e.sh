@@ -43,14 +43,6 @@ show_logs() {
   done
 }
 
-start_bus() {
-  local address="unix:path=$work/bus"
-  spawn bus dbus-daemon --config-file="$bus_config" --nofork --print-address=1 \
-    --address="$address"
-  await 10 "the private bus" test -s "$work/bus.out"
-  export DBUS_SYSTEM_BUS_ADDRESS=$address DBUS_SESSION_BUS_ADDRESS=$address
-}
-
 # install NAME [MISSING]: a copy of the player in its own folder, with every skin picture but
 # MISSING beside it.
 install() {
@@ -148,7 +140,7 @@ more_boxes_or_none() { ! running "$player_pid" || ! boxes_open 1; }
 say "work folder $work"
 mkdir "$work/music"
 sox -n -r 22050 -c 1 "$work/music/tone.wav" synth 1 sine 440
-start_bus
+start_bus "$bus_config"
 start_display
 say "display $DISPLAY"
 

@@ -40,7 +40,7 @@ rate=16000 # of the recording: mono s16le
 
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-e2e.XXXXXX")")
 player_pid=
-parec_pid=
+capture_pid=
 unfit=
 # shellcheck source-path=SCRIPTDIR source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
@@ -193,10 +193,7 @@ xdotool mousemove --window "$window" --sync 43 56
 xdotool mousemove --window "$window" --sync 145 98 # away from every control
 grab_rest
 
-spawn capture parec -d e2e.monitor --raw --format=s16le --channels=1 --rate="$rate" \
-  --latency-msec=50
-parec_pid=${pids[-1]}
-await 10 "the recording to start" capture_grows
+start_capture capture "$rate"
 say "recording; starting the set"
 
 # The player publishes its media controls once its window is up.
@@ -230,8 +227,7 @@ await 30 "logind to receive Suspend" suspend_count
 mark=$(capture_size)
 say "Suspend received"
 sleep 1.5
-kill "$parec_pid"
-wait "$parec_pid" 2>/dev/null || true
+end "$capture_pid"
 
 released() { (($(grep_log $'InhibitReleased\t1') > 0)); }
 await 10 "the idle inhibitor to be released" released

@@ -41,7 +41,7 @@ collapsed="$((685 * scale)) $((300 * scale))"
 
 work=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/tirvo-wayland-e2e.XXXXXX")")
 player_pid=
-parec_pid=
+capture_pid=
 seen=
 # shellcheck source-path=SCRIPTDIR source=e2e_common.sh
 source "$(dirname "$0")/e2e_common.sh"
@@ -85,10 +85,7 @@ start_player
 say "window shown at $seen, player $player_pid"
 await 10 "the media controls on the bus" media_controls
 
-spawn capture parec -d e2e.monitor --raw --format=s16le --channels=1 --rate="$rate" \
-  --latency-msec=50
-parec_pid=${pids[-1]}
-await 10 "the recording to start" capture_grows
+start_capture capture "$rate"
 mpris play-pause
 await 20 "the third track" title_is 3-rest.wav
 mark=$(capture_size)
@@ -102,8 +99,7 @@ say "window collapsed to $seen"
 # The recording goes on while nothing more may sound.
 recorded_past() { (($(capture_size) >= $1)); }
 await 10 "1.5 s of recording past the stop" recorded_past $((mark + rate * 3))
-kill "$parec_pid"
-wait "$parec_pid" 2>/dev/null || true
+end "$capture_pid"
 
 # A desktop's Quit request, which playerctl does not send.
 dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.tirvo_prehravac \

@@ -204,16 +204,6 @@ open_tones() {
   await 10 "the file list to show the tones" region_changes files "${files[@]}"
 }
 
-capture_size() { stat -c %s "$work/capture.out" 2>/dev/null || echo 0; }
-capture_grows() { (($(capture_size) > 0)); }
-
-start_capture() {
-  spawn "$1" parec -d e2e.monitor --raw --format=s16le --channels=1 --rate="$rate" \
-    --latency-msec=50
-  capture_pid=${pids[-1]}
-  await 10 "the recording to start" test -s "$work/$1.out"
-}
-
 say "work folder $work"
 make_prefix
 make_wine_tones
@@ -245,7 +235,7 @@ xdotool mousemove --window "$window" --sync 43 56 # over the Play picture and aw
 xdotool mousemove --window "$window" --sync 145 98
 grab_all rest
 
-start_capture capture
+start_capture capture "$rate"
 click 43 56 # Play
 # Away again: a picture under the pointer shows its hover face.
 xdotool mousemove --window "$window" --sync 145 98

@@ -2,28 +2,18 @@
 
 #include <QByteArray>
 #include <QString>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "CountingWav.h"
+#include "ReferenceDecode.h"
+#include "WaitFor.h"
 
 class PcmSource;
 
 // Path of a checked-in fixture file.
 QString Fixture(const QString& name);
-
-// Every sample FFmpeg's own decoder gives for the file, mixed to mono, with the decoder's
-// default trimming: the reference a device's length and sound are held against.
-struct Decoded {
-  int rate = 0;
-  std::vector<float> mono;
-  int64_t Frames() const { return static_cast<int64_t>(mono.size()); }
-  double Milliseconds() const { return 1000.0 * Frames() / rate; }
-};
-Decoded DecodeWithFfmpeg(const QString& path);
 
 // Reads a source to its end (or count frames), mixed to mono.
 std::vector<float> ReadMono(PcmSource& source, int64_t count = -1);
@@ -48,9 +38,6 @@ double ToneLevel(const std::vector<float>& samples, int rate, double hertz);
 
 // Index of the first sample louder than threshold, or -1.
 int64_t FirstSound(const std::vector<float>& samples, float threshold = 0.01f);
-
-// Polls condition every few milliseconds until it holds or timeout passes.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 // A run of a counting file heard in order: its first frame in the file, how many frames, and
 // where in the recording it began.

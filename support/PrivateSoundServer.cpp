@@ -1,21 +1,27 @@
 #include "PrivateSoundServer.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <csignal>
 #include <cstdlib>
 
+#include "WaitFor.h"
+
 namespace {
+
+using std::chrono::milliseconds;
 
 QString Socket(const QString& dir) {
   return dir + QStringLiteral("/native");
 }
 
+QString LogFile(const QString& dir) {
+  return dir + QStringLiteral("/server.log");
+}
+
 }  // namespace
 
-PrivateSoundServer::PrivateSoundServer(const QString& dir) : dir_(dir) {
+PrivateSoundServer::PrivateSoundServer(const QString& dir, Log log) : dir_(dir), log_(log) {
   Start();
 }
 
@@ -37,9 +43,13 @@ void PrivateSoundServer::Spawn(QProcess& process, const QString& program,
 
 void PrivateSoundServer::Start() {
   QFile::remove(Socket(dir_));
+  QFile::remove(LogFile(dir_));
   Spawn(server_, QStringLiteral("pulseaudio"),
         {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
          QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+         QStringLiteral("--log-target=file:") + LogFile(dir_),
+         log_ == Log::Debug ? QStringLiteral("--log-level=debug")
+                            : QStringLiteral("--log-level=notice"),
          QStringLiteral("-L"),
          QStringLiteral("module-null-sink sink_name=null rate=44100 channels=2"),
          QStringLiteral("-L"),
@@ -47,10 +57,8 @@ void PrivateSoundServer::Start() {
 }
 
 bool PrivateSoundServer::Ready() {
-  const QDeadlineTimer deadline(10000);
-  while (server_.state() != QProcess::NotRunning && !QFile::exists(Socket(dir_)) &&
-         !deadline.hasExpired())
-    QThread::msleep(5);
+  WaitFor([&] { return server_.state() == QProcess::NotRunning || QFile::exists(Socket(dir_)); },
+          milliseconds(10000));
   if (server_.state() == QProcess::NotRunning || !QFile::exists(Socket(dir_))) return false;
   if (keepAlive_.state() == QProcess::NotRunning)
     Spawn(
@@ -64,6 +72,18 @@ void PrivateSoundServer::UseIt() const {
   setenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + Socket(dir_)).constData(), 1);
 }
 
+qint64 PrivateSoundServer::Pid() const {
+  return server_.processId();
+}
+
+// The daemon logs "Implicit underrun of '<stream>'" (or "Actual underrun") when a stream runs
+// dry; a drain at the end of a stream is logged as a drain, not an underrun.
+int PrivateSoundServer::Underruns() const {
+  QFile log(LogFile(dir_));
+  if (!log.open(QIODevice::ReadOnly)) return 0;
+  return static_cast<int>(log.readAll().count("underrun of '"));
+}
+
 void PrivateSoundServer::Record(const QString& file, int channels) {
   recording_ = file;
   recordingChannels_ = channels;
@@ -74,10 +94,8 @@ void PrivateSoundServer::Record(const QString& file, int channels) {
        QStringLiteral("--format=s16le"), QStringLiteral("--channels=") + QString::number(channels),
        QStringLiteral("--rate=44100"), QStringLiteral("--latency-msec=2")});
   // Recording from the moment it is connected, it writes the sink's silence at once.
-  const QDeadlineTimer deadline(10000);
-  while (recorder_.state() != QProcess::NotRunning && QFileInfo(file).size() == 0 &&
-         !deadline.hasExpired())
-    QThread::msleep(5);
+  WaitFor([&] { return recorder_.state() == QProcess::NotRunning || QFileInfo(file).size() > 0; },
+          milliseconds(10000));
 }
 
 // The recorder writes in fragments of 2 ms: once it has written a further 200 ms, the file
@@ -85,10 +103,9 @@ void PrivateSoundServer::Record(const QString& file, int channels) {
 void PrivateSoundServer::StopRecording() {
   const QString file = recording_;
   const qint64 enough = QFileInfo(file).size() + 44100 / 5 * 2 * recordingChannels_;
-  const QDeadlineTimer deadline(5000);
-  while (recorder_.state() != QProcess::NotRunning && QFileInfo(file).size() < enough &&
-         !deadline.hasExpired())
-    QThread::msleep(5);
+  WaitFor(
+      [&] { return recorder_.state() == QProcess::NotRunning || QFileInfo(file).size() >= enough; },
+      milliseconds(5000));
   End(recorder_, false);
 }
 

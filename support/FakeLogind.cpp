@@ -1,11 +1,10 @@
 #include "FakeLogind.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <stdexcept>
 
 #include "PrivateSystemBus.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -48,10 +47,6 @@ QStringList FakeLogind::Calls() const {
 }
 
 bool FakeLogind::WaitForCall(const QString& call, int timeoutMs) const {
-  const QDeadlineTimer deadline(timeoutMs);
-  while (!Calls().contains(call)) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(10);
-  }
-  return true;
+  return WaitFor([&] { return Calls().contains(call); }, std::chrono::milliseconds(timeoutMs),
+                 std::chrono::milliseconds(10));
 }

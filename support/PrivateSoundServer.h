@@ -3,16 +3,20 @@
 #include <QProcess>
 #include <QString>
 
-// A private PulseAudio daemon for tests: its own home and socket in dir, a null sink "null"
+// A private PulseAudio daemon for the tests and benches: its own home, socket and log in dir, a
+// null sink "null"
 // (44.1 kHz stereo, so what plays reaches its monitor sample for sample) and a client that
 // stays connected, without which a fresh daemon stalls up to 2 s at the start of playback. That
 // client plays at 44.1 kHz too: one at another rate would move the sink to that rate's family
 // (48 kHz for 8 kHz), and the sound would be resampled twice.
-// Nothing here touches another sound server.
+// Nothing here touches another sound server. support/support.sh starts the same for scripts.
 class PrivateSoundServer {
  public:
-  // Starts the daemon; Ready says whether it came up.
-  explicit PrivateSoundServer(const QString& dir);
+  // How much the daemon writes to its log: at Debug it reports the underruns of its streams.
+  enum class Log { Notice, Debug };
+
+  // Starts the daemon in dir, which must exist; Ready says whether it came up.
+  explicit PrivateSoundServer(const QString& dir, Log log = Log::Notice);
   // Ends the daemon and its clients.
   ~PrivateSoundServer();
   PrivateSoundServer(const PrivateSoundServer&) = delete;
@@ -22,8 +26,16 @@ class PrivateSoundServer {
   // installed or does not start.
   bool Ready();
 
-  // Points this process's PulseAudio clients at the daemon, SDL's among them.
+  // Points this process's PulseAudio clients at the daemon, SDL's among them, and the programs
+  // it starts from now on.
   void UseIt() const;
+
+  // The daemon's process id, 0 when it does not run.
+  qint64 Pid() const;
+
+  // The underruns of its streams that the daemon has logged so far (at Log::Debug): a stream
+  // that ran dry, not the drain at its end.
+  int Underruns() const;
 
   // Records what the null sink plays, 16-bit at 44.1 kHz with channels channels, into file,
   // until Kill or StopRecording; returns once the recording runs. The recorder asks for a
@@ -50,6 +62,7 @@ class PrivateSoundServer {
   static void End(QProcess& process, bool hard);
 
   QString dir_;
+  Log log_;
   QProcess server_;
   QProcess keepAlive_;
   QProcess recorder_;

@@ -5,11 +5,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDeadlineTimer>
 #include <QTextStream>
-#include <QThread>
 
 #include "FakeLogindManager.h"
+#include "WaitFor.h"
 
 namespace {
 
@@ -20,12 +19,8 @@ int Fail(const QString& message) {
 
 // A fake stopped just before may hold the name for a moment longer.
 bool OwnLogindName(QDBusConnection& bus) {
-  const QDeadlineTimer deadline(2000);
-  while (!bus.registerService(QStringLiteral("org.freedesktop.login1"))) {
-    if (deadline.hasExpired()) return false;
-    QThread::msleep(20);
-  }
-  return true;
+  return WaitFor([&] { return bus.registerService(QStringLiteral("org.freedesktop.login1")); },
+                 std::chrono::milliseconds(2000), std::chrono::milliseconds(20));
 }
 
 }  // namespace
