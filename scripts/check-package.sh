@@ -38,9 +38,10 @@ echo "desktop entry valid"
 [[ -f "$root/usr/lib/tirvo-prehravac/Buttons/Play up.jpg" ]] ||
   { echo "the skin pictures are not beside the player" >&2; exit 1; }
 
-# The media module loads with every library it needs (the player loads it at the first Open).
+# The media module loads with every library it needs (the player loads it at the first Open)
+# and exports its entry (kMediaModuleEntry in src/platform/media/MediaModule.h).
 module="$root/usr/lib/tirvo-prehravac/media/libtirvo-media.so"
-python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).tirvo_create_media_device' "$module" ||
+python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).tirvo_media_module' "$module" ||
   { echo "the media module does not load: $module" >&2; exit 1; }
 
 version=$("$root"/usr/bin/tirvo-prehravac --version)
