@@ -34,7 +34,9 @@ echo "== Sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTIRVO_SANITIZE=ON -DTIRVO_TESTS=ON \
   -DTIRVO_BENCH=OFF -DTIRVO_WERROR=ON
 cmake --build build-sanitize -j2
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" \
+# Qt is built without frame pointers, so the fast unwinder stops at its first frame and a leak's
+# stack would not show which Qt call made it, which the suppressions name.
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0" \
   LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build-sanitize --output-on-failure -j2 -LE e2e
