@@ -76,8 +76,7 @@ for round in $(seq "$rounds"); do
   spawn listener /usr/bin/python3 "$root/bench/window/a11y_listener.py"
   await 20 "the accessibility listener" grep -qs listening "$work/listener.out"
   window window+a11y QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  kill "${pids[-1]}"
-  wait "${pids[-1]}" 2>/dev/null || true
+  end "${pids[-1]}"
   say "the listener heard $(tail -n 1 "$work/listener.out") accessibility events"
   unset 'pids[-1]'
 done
