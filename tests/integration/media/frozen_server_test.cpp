@@ -58,10 +58,18 @@ class FrozenServerTest : public SoundServerFixture {
     device.Open(file_);
     device.Play();
     EXPECT_TRUE(WaitFor([&] { return device.Position() > 1000; }, 10s)) << Seen(device);
+    const auto read = steady_clock::now();
     const int position = device.Position();
     server_.Freeze();
+    freezeLagMs_ = static_cast<int>(
+        std::chrono::ceil<std::chrono::milliseconds>(steady_clock::now() - read).count());
     return position;
   }
+
+  // The furthest the position may stand past the one PlayThenFreeze returned: the run-on, the
+  // server's answers until it stopped, and a millisecond for positions being cut down to whole
+  // ones.
+  int RunOnLimit() const { return kRunOnMs + freezeLagMs_ + 1; }
 
   // The position read until it has not moved for 300 ms.
   int StandingPosition(AudioFileDevice& device) {
@@ -83,6 +91,7 @@ class FrozenServerTest : public SoundServerFixture {
 
   QString file_ = File("counting.wav");
   QString recording_ = File("sink.raw");
+  int freezeLagMs_ = 0;
 };
 
 TEST_F(FrozenServerTest, PauseAndPlayTakeEffectAtOnceAndTheSoundGoesOnOnceItAnswers) {
@@ -90,7 +99,7 @@ TEST_F(FrozenServerTest, PauseAndPlayTakeEffectAtOnceAndTheSoundGoesOnOnceItAnsw
   const int atFreeze = PlayThenFreeze(device);
   const int standing = StandingPosition(device);
   EXPECT_GE(standing, atFreeze);
-  EXPECT_LE(standing, atFreeze + kRunOnMs);
+  EXPECT_LE(standing, atFreeze + RunOnLimit());
   Prompt("Pause", [&] { device.Pause(); });
   EXPECT_EQ(device.Mode(), mpPaused);
   const int halted = Prompt("Position", [&] { return device.Position(); });
@@ -133,7 +142,7 @@ TEST_F(FrozenServerTest, ASilenceOfThreeSecondsIsALossAndTheNextPlayAfterItPlays
   EXPECT_EQ(Raised([&] { device.Position(); }), kLostText);
   const int stopped = device.Position();
   EXPECT_GE(stopped, atFreeze);
-  EXPECT_LE(stopped, atFreeze + kRunOnMs);
+  EXPECT_LE(stopped, atFreeze + RunOnLimit());
   EXPECT_EQ(Raised([&] { device.Length(); }), "(nothing raised)") << "said once";
 
   Prompt("Play", [&] { device.Play(); });
