@@ -1,5 +1,7 @@
 #include "Heap.h"
 
+#include <cstdlib>  // defines __GLIBC__, which the check below reads
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
