@@ -25,6 +25,9 @@ install(TARGETS Player RUNTIME DESTINATION ${TIRVO_APP_DIR})
 # The decoders and sound output, which the player loads from beside itself at the first Open;
 # in a folder of their own, so the package does not take the module for a public library.
 install(TARGETS media_module LIBRARY DESTINATION ${TIRVO_APP_DIR}/media)
+# The module's own FFmpeg (MediaFfmpeg.cmake) beside it, where its RUNPATH finds it.
+install(FILES ${TIRVO_FFMPEG_LIBRARIES} DESTINATION ${TIRVO_APP_DIR}/media)
+set_target_properties(media_module PROPERTIES INSTALL_RPATH "$ORIGIN")
 # Pictures belong under share; the player finds them beside itself through a link.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Buttons DESTINATION ${TIRVO_DATA_DIR})
 install(CODE "
@@ -46,6 +49,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/tirvo-prehravac.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz ${TIRVO_PACKAGING_DIR}/copyright
         DESTINATION ${TIRVO_DOC_DIR})
+install(FILES ${TIRVO_PACKAGING_DIR}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tirvo-prehravac)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tirvo-prehravac)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with --test, testing; with --bench, the
-# benchmarks' reference players) the player needs.
+# benchmarks' reference players) the player needs, then builds the media module's FFmpeg from
+# Debian's source (scripts/media-ffmpeg.sh).
 # Does nothing when they are all there already.
 set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  dpkg-dev nasm
   libfluidsynth-dev timgm6mb-soundfont libsdl2-dev libpulse-dev
   fonts-wine qt6-wayland
 )
@@ -32,10 +33,12 @@ for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -gt 0 ]]; then
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[[ $(id -u) -eq 0 ]] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+"$(dirname "$0")/media-ffmpeg.sh" >/dev/null

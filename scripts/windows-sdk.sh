@@ -22,9 +22,12 @@ shared=${TIRVO_WINDOWS_SDK_SHARED:-$root/../shared/windows-sdk}
 mingw=x86_64-w64-mingw32
 jobs=${TIRVO_SDK_JOBS:-2}
 
+source "$root/scripts/debian-source.sh"
+source "$root/scripts/ffmpeg-parts.sh"
 # The Debian source packages, by exact version, so the same script always builds the same SDK.
-sources=(qt6-base=6.4.2+dfsg-10 ffmpeg=7:5.1.9-0+deb12u1 libsdl2=2.26.5+dfsg-1)
-hash=$( (cat "$0"; printf '%s\n' "${sources[@]}") | sha256sum | cut -c1-16)
+sources=(qt6-base=6.4.2+dfsg-10 "ffmpeg=$ffmpeg_version" libsdl2=2.26.5+dfsg-1)
+hash=$( (cat "$0" "$root/scripts/ffmpeg-parts.sh"; printf '%s\n' "${sources[@]}") |
+  sha256sum | cut -c1-16)
 own_name=tirvo-windows-sdk-$hash.tar.xz
 shared_name="mingw-deps-prefix-stripped.tar.xz"
 
@@ -62,17 +65,6 @@ unpack() {
   echo "$dir/prefix"
 }
 
-fetch_sources() {
-  local work=$1 list=/etc/apt/sources.list.d/tirvo-deb-src.sources
-  if [[ ! -f "$list" ]]; then
-    log "adding deb-src lines for the archive apt already uses"
-    sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources |
-      sed 's/^Types: deb$/Types: deb-src/' >"$list"
-    apt-get update -qq
-  fi
-  (cd "$work" && apt-get source -qq "${sources[@]}")
-}
-
 # A CMake toolchain for the libraries themselves (the program's own needs the finished prefix).
 write_toolchain() {
   cat >"$1" <<EOF
@@ -89,20 +81,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 }
 
-# Only what decodes mp3, wav, wma, au and aiff with every coding they carry, and the AAC, FLAC
-# and Ogg streams found under those names; no x86 assembly, Windows' own threads.
+# The parts of ffmpeg-parts.sh as DLLs; no x86 assembly, Windows' own threads.
 build_ffmpeg() {
   local src=$1 prefix=$2
   (cd "$src" && ./configure --prefix="$prefix" --arch=x86_64 --target-os=mingw32 \
     --cross-prefix=$mingw- --cc=$mingw-gcc-posix --cxx=$mingw-g++-posix \
-    --enable-shared --disable-static --disable-programs --disable-doc --disable-debug \
-    --disable-everything --disable-x86asm --disable-pthreads --enable-w32threads \
-    --disable-avdevice --disable-avfilter --disable-swscale --disable-postproc \
-    --enable-avformat --enable-avcodec --enable-swresample --enable-protocol=file \
-    --enable-demuxer=mp3,wav,w64,aiff,au,asf,aac,flac,ogg \
-    --enable-parser=mpegaudio,gsm,aac,flac,vorbis,opus \
-    --enable-decoder='mp1*,mp2*,mp3*,wmav1,wmav2,wmapro,wmavoice,wmalossless,gsm,gsm_ms' \
-    --enable-decoder='pcm_*,adpcm_*,aac,flac,vorbis,opus' &&
+    "${ffmpeg_parts[@]}" \
+    --enable-shared --disable-static --disable-x86asm --disable-pthreads --enable-w32threads &&
     make -j"$jobs" && make install)
 }
 
@@ -147,7 +132,7 @@ build() {
   toolchain=$work/toolchain.cmake
   mkdir -p "$prefix" "$cache"
   write_toolchain "$toolchain" "$prefix"
-  fetch_sources "$work"
+  fetch_debian_sources "$work" "${sources[@]}"
   build_ffmpeg "$(ls -d "$work"/ffmpeg-*/)" "$prefix"
   build_sdl "$(ls -d "$work"/libsdl2-*/)" "$prefix" "$toolchain"
   build_qt "$(ls -d "$work"/qt6-base-*/)" "$prefix" "$toolchain"
