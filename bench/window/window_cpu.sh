@@ -27,9 +27,9 @@ mkdir "$work/set"
 ffmpeg -nostdin -loglevel error -f lavfi -i "sine=frequency=440:duration=$((seconds + 30))" \
   -ac 2 -ar 44100 -b:a 128k "$work/set/long.mp3"
 
-ticks=$(getconf CLK_TCK)
-# cpu PID: the CPU ticks the process has used.
-cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# cpu PID: the nanoseconds its threads have run, from the scheduler's own count: the clock ticks
+# of /proc/PID/stat are 10 ms, and the window spends only about 0.15 s in 40 s.
+cpu() { cat "/proc/$1"/task/*/schedstat | awk '{ ns += $1 } END { printf "%.0f\n", ns }'; }
 # Streams playing besides the client that keeps the server awake.
 playing() { (($(pactl list short sink-inputs | wc -l) > 1)); }
 shown() { xdotool search --onlyvisible --pid "$1" >/dev/null; }
@@ -81,8 +81,8 @@ for round in $(seq "$rounds"); do
   unset 'pids[-1]'
 done
 
-awk -v ticks="$ticks" -v seconds="$seconds" '
-  { player[$1] += $2 / ticks; server[$1] += $3 / ticks; runs[$1]++ }
+awk -v seconds="$seconds" '
+  { player[$1] += $2 / 1e9; server[$1] += $3 / 1e9; runs[$1]++ }
   END {
     printf "CPU seconds per %d s of one mp3 (mean of %d runs):\n", seconds, runs["mpg123"]
     printf "%-14s %8s %8s %8s %8s\n", "", "player", "server", "total", "ratio"
