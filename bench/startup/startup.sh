@@ -11,25 +11,8 @@ runs=${2:-7}
 programs=("$build/src/Player" "$build/bench/startup/bare_window" "$build/bench/startup/same_widgets")
 export SDL_AUDIODRIVER=dummy
 
-# measure PROGRAM: prints "MILLISECONDS KIB" for one launch.
-measure() {
-  local start pid shown deadline rss
-  start=$(date +%s%N)
-  "$1" >/dev/null 2>&1 &
-  pid=$!
-  deadline=$((start + 20000000000))
-  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null || { echo "$1 ended before its window showed" >&2; exit 1; }
-    (($(date +%s%N) < deadline)) || { echo "$1: no window after 20 s" >&2; kill "$pid"; exit 1; }
-    sleep 0.002
-  done
-  shown=$(date +%s%N)
-  sleep 0.5 # the first paint and the folder listing settle
-  rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  echo "$(((shown - start) / 1000)) $rss"
-}
+# measure PROGRAM: prints "MICROSECONDS KIB" for one launch.
+measure() { python3 "$root/bench/startup/shown.py" "$1"; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tirvo-startup.XXXXXX")
 results=$work/results
