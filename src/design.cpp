@@ -37,7 +37,8 @@ void TForm1::ApplyDesignValues() {
   RegisterBuiltInPictures();
   setFixedSize(685, 608);
   setFont(Tahoma(11));
-  setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
+  // From a pixmap: an icon made from a file name first looks through Qt's icon engine plugins.
+  setWindowIcon(QIcon(QPixmap(QStringLiteral(":/res/icon.png"))));
 
   Label1->setFont(Tahoma(13));
   Label2->setFont(Tahoma(15));

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CurrentDir.h"
-#include "DriveIcon.h"
 #include "FileListBox.h"
 #include "FolderReader.h"
+#include "ListIcons.h"
 #include "rtl/Exceptions.h"
 
 namespace {
@@ -125,7 +125,7 @@ void DirectoryListBox::Rebuild(const QList<NativeName>& subfolders) {
   clear();
   const std::vector<Level> levels = LevelsOf(directory_);
   const QIcon driveIcon = DriveIcon();
-  const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon openIcon = OpenFolderIcon();
   for (std::size_t level = 0; level < levels.size(); ++level)
     AddLine(levels[level].path, levels[level].text, static_cast<int>(level),
             level == 0 ? driveIcon : openIcon);
@@ -134,7 +134,7 @@ void DirectoryListBox::Rebuild(const QList<NativeName>& subfolders) {
   marked.setBold(true);
   current->setFont(marked);
 
-  const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  const QIcon closedIcon = ClosedFolderIcon();
   for (const NativeName& name : subfolders)
     AddLine(directory_.Joined(name), name.Text(), static_cast<int>(levels.size()), closedIcon);
 

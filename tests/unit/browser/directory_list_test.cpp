@@ -66,28 +66,43 @@ TEST_F(DirectoryListTest, TheRootHasOneLineForItsLevel) {
             QStringLiteral("/tmp"));
 }
 
-// On a scaled screen the drive's picture has as many pixels as the screen gives it, with detail
-// of its own, not the 100% picture blown up.
-TEST_F(DirectoryListTest, TheDrivePictureIsSharpAtEveryScale) {
-  Open(QStringLiteral("/"));
-  const QIcon drive = folders.item(0)->icon();
+// On a scaled screen each picture of the list (the drive, an open level, a closed subfolder) has as
+// many pixels as the screen gives it, with detail of its own, not the 100% picture blown up; and
+// the three look each their own.
+TEST_F(DirectoryListTest, ThePicturesAreSharpAtEveryScaleAndEachItsOwn) {
+  tree.Make({QStringLiteral("a/b/Zeta/")});
+  Open(tree.Path(QStringLiteral("a/b")));
   const QSize logical(16, 16);
-  const QImage plain = drive.pixmap(logical, 1.0).toImage();
-  ASSERT_EQ(plain.size(), logical);
-  for (const int scale : {2, 3}) {
-    SCOPED_TRACE(testing::Message() << "at " << scale << "x");
-    const QPixmap sharp = drive.pixmap(logical, scale);
-    ASSERT_EQ(sharp.size(), logical * scale);
-    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(logical));
-    const QImage image = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage blownUp =
-        plain.scaled(logical * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .convertToFormat(QImage::Format_ARGB32);
-    int differing = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        differing += image.pixel(x, y) != blownUp.pixel(x, y) ? 1 : 0;
-    EXPECT_GT(differing, image.width() * image.height() / 10);
+  const std::vector<std::pair<QString, QIcon>> pictures{
+      {"drive", folders.item(0)->icon()},
+      {"open level", folders.item(RowOf(folders, QStringLiteral("b")))->icon()},
+      {"closed subfolder", folders.item(RowOf(folders, QStringLiteral("Zeta")))->icon()}};
+  std::vector<QImage> plains;
+  for (const auto& [name, picture] : pictures) {
+    SCOPED_TRACE(name.toStdString());
+    const QImage plain =
+        picture.pixmap(logical, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(plain.size(), logical);
+    int opaque = 0;
+    for (int y = 0; y < plain.height(); ++y)
+      for (int x = 0; x < plain.width(); ++x) opaque += qAlpha(plain.pixel(x, y)) == 255 ? 1 : 0;
+    EXPECT_GT(opaque, plain.width() * plain.height() / 4);
+    for (const QImage& other : plains) EXPECT_NE(plain, other);
+    plains.push_back(plain);
+    for (const int scale : {2, 3}) {
+      SCOPED_TRACE(testing::Message() << "at " << scale << "x");
+      const QPixmap sharp = picture.pixmap(logical, scale);
+      ASSERT_EQ(sharp.size(), logical * scale);
+      EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(logical));
+      const QImage image = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
+      const QImage blownUp =
+          plain.scaled(logical * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      int differing = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          differing += image.pixel(x, y) != blownUp.pixel(x, y) ? 1 : 0;
+      EXPECT_GT(differing, image.width() * image.height() / 10);
+    }
   }
 }
 
