@@ -46,6 +46,9 @@ class Monitor:
                                           "--channels=1", "--rate=44100", "--latency-msec=5"],
                                          stdout=subprocess.PIPE)
         os.set_blocking(self.recorder.stdout.fileno(), False)
+        # The recorder's stream takes most of a second to deliver its first samples, which the
+        # first click would otherwise count as the player's.
+        wait(lambda: self.recorder.stdout.read(65536), 10, "the recorder's first samples")
 
     def drain(self):
         """Reads what is there; returns True when any of it is louder than silence."""
