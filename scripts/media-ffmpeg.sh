@@ -42,8 +42,8 @@ build() {
     log "the build failed; its log is $work/log"
     exit 1
   fi
-  # The pkg-config files name the folder the archives were installed into.
-  sed -i "s|$prefix.part|$prefix|g" "$prefix.part"/lib/pkgconfig/*.pc
+  # cmake/MediaFfmpeg.cmake finds the libraries by name; these would name the .part folder.
+  rm -r "$prefix.part/lib/pkgconfig"
   touch "$prefix.part/.complete"
   rm -rf "$prefix"
   mv "$prefix.part" "$prefix"
