@@ -8,6 +8,15 @@
 
 namespace {
 
+// How many of image's pixels (x, y) pass test.
+template <typename Test>
+int CountPixels(const QImage& image, Test test) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) count += test(x, y) ? 1 : 0;
+  return count;
+}
+
 class DirectoryListTest : public BrowserTest {
  protected:
   DirectoryListTest() {
@@ -83,9 +92,8 @@ TEST_F(DirectoryListTest, ThePicturesAreSharpAtEveryScaleAndEachItsOwn) {
     const QImage plain =
         picture.pixmap(logical, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(plain.size(), logical);
-    int opaque = 0;
-    for (int y = 0; y < plain.height(); ++y)
-      for (int x = 0; x < plain.width(); ++x) opaque += qAlpha(plain.pixel(x, y)) == 255 ? 1 : 0;
+    const int opaque =
+        CountPixels(plain, [&](int x, int y) { return qAlpha(plain.pixel(x, y)) == 255; });
     EXPECT_GT(opaque, plain.width() * plain.height() / 4);
     for (const QImage& other : plains) EXPECT_NE(plain, other);
     plains.push_back(plain);
@@ -97,10 +105,8 @@ TEST_F(DirectoryListTest, ThePicturesAreSharpAtEveryScaleAndEachItsOwn) {
       const QImage image = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
       const QImage blownUp =
           plain.scaled(logical * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-      int differing = 0;
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-          differing += image.pixel(x, y) != blownUp.pixel(x, y) ? 1 : 0;
+      const int differing = CountPixels(
+          image, [&](int x, int y) { return image.pixel(x, y) != blownUp.pixel(x, y); });
       EXPECT_GT(differing, image.width() * image.height() / 10);
     }
   }
